@@ -1,0 +1,25 @@
+#include <cstdio>
+
+#include "Commands.h"
+#include "scene/uProjectExtractor.h"
+
+namespace calmora {
+
+int ExtractCommand(const Args& args) {
+    if (args.empty()) throw UsageError("extract needs a SCENE and at least one TARGET");
+    if (args.size() < 2) throw UsageError("extract needs at least one TARGET");
+    const std::vector<std::string> targets(args.begin() + 1, args.end());
+    try {
+        const TExtractResult result = ExtractEntries(args[0], targets);
+        if (result.Status != TExtractStatus::Complete) {
+            std::fprintf(stderr, "calmora: %s: %s\n", args[0].c_str(), result.Message.c_str());
+            return 1;
+        }
+    } catch (const PackageError& e) {
+        std::fprintf(stderr, "calmora: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace calmora

@@ -1,0 +1,33 @@
+// Prepares an engine on a fake clock as the players would, for render and bench.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "Commands.h"
+#include "engine/uAnimEngine.h"
+#include "platform/TickSource.h"
+#include "scene/uQVProject.h"
+
+namespace calmora {
+
+struct ShowOptions {
+    std::string Scene;
+    SceneOptions Fit;
+    int Speed = 100;
+    uint32_t Seed = 1;
+    bool NoWeather = false;
+};
+
+struct PreparedShow {
+    std::unique_ptr<FakeTickSource> Clock;
+    std::unique_ptr<TProject> Project;
+    std::unique_ptr<TAnimEngine> Engine;  // freed before the project
+    ~PreparedShow() { Engine.reset(); }
+};
+
+// Returns false (with `error`) when the scene does not load.
+bool PrepareShow(const ShowOptions& options, PreparedShow& show, std::string& error);
+// Takes the options shared by render and bench; returns true when args[i] was one of them.
+bool TakeShowOption(const Args& args, size_t& i, ShowOptions& options);
+
+}  // namespace calmora

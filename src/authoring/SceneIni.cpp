@@ -1,0 +1,280 @@
+#include "authoring/SceneIni.h"
+
+#include <cctype>
+#include <cstdio>
+#include <string>
+
+#include "authoring/MaskEncoder.h"
+#include "platform/Cp1252.h"
+#include "platform/FileSystem.h"
+#include "platform/IniFile.h"
+#include "platform/Jpeg.h"
+#include "platform/Png.h"
+#include "platform/Resize.h"
+#include "platform/Wav.h"
+#include "scene/uFileIO.h"
+
+namespace calmora {
+namespace {
+
+bool EndsWithIgnoreCase(const std::string& s, const std::string& suffix) {
+    return s.size() >= suffix.size() && EqualsIgnoreCase(s.substr(s.size() - suffix.size()), suffix);
+}
+
+bool IsAbsolute(const std::string& path) {
+    return (!path.empty() && (path[0] == '/' || path[0] == '\\')) || (path.size() > 1 && path[1] == ':');
+}
+
+class Reader {
+public:
+    explicit Reader(std::string path) : path_(std::move(path)), folder_(FolderOf(path_)) {}
+
+    [[noreturn]] void Fail(const std::string& section, const std::string& key, const std::string& what) const {
+        std::string where = path_;
+        if (!section.empty()) where += ": [" + section + "]";
+        if (!key.empty()) where += " " + key;
+        throw AuthoringError(where + ": " + what);
+    }
+
+    void Load() {
+        std::string text;
+        if (!ReadWholeFile(path_, text)) Fail("", "", "cannot be read");
+        if (text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
+        ini_.LoadFromText(text);
+        if (!ini_.HasSection("Scene")) Fail("Scene", "", "the section is missing");
+    }
+
+    int32_t Int(const std::string& section, const std::string& key, int32_t fallback, int64_t lo = INT32_MIN,
+                int64_t hi = INT32_MAX) const {
+        const auto text = ini_.Find(section, key);
+        if (!text) return fallback;
+        const auto value = ParseIniInteger(*text);
+        if (!value) Fail(section, key, "\"" + *text + "\" is not an integer");
+        if (*value < lo || *value > hi) {
+            Fail(section, key, std::to_string(*value) + " is outside " + std::to_string(lo) + ".." + std::to_string(hi));
+        }
+        return *value;
+    }
+
+    std::string Text(const std::string& section, const std::string& key) const {
+        const std::string utf8 = UnescapeText(ini_.ReadString(section, key, ""));
+        size_t bad = 0;
+        const auto cp = Utf8ToCp1252(utf8, &bad);
+        if (!cp) Fail(section, key, "the character at byte " + std::to_string(bad) + " cannot be stored in Windows-1252");
+        return *cp;
+    }
+
+    std::string PathOf(const std::string& section, const std::string& key) const {
+        const std::string value = ini_.ReadString(section, key, "");
+        if (value.empty()) return {};
+        return IsAbsolute(value) ? value : folder_ + value;
+    }
+
+    std::vector<uint8_t> FileBytes(const std::string& section, const std::string& key, const std::string& path) const {
+        std::vector<uint8_t> bytes;
+        if (!ReadWholeFile(path, bytes)) Fail(section, key, "cannot read " + path);
+        return bytes;
+    }
+
+    const IniFile& Ini() const { return ini_; }
+
+private:
+    std::string path_;
+    std::string folder_;
+    IniFile ini_;
+};
+
+}  // namespace
+
+std::string UnescapeText(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\' || i + 1 >= text.size()) {
+            out += text[i];
+            continue;
+        }
+        const char next = text[i + 1];
+        if (next == 'n') {
+            out += "\r\n";
+            ++i;
+        } else if (next == '\\') {
+            out += '\\';
+            ++i;
+        } else if (next == 'x' && i + 3 < text.size() + 0 && std::isxdigit(static_cast<unsigned char>(text[i + 2])) &&
+                   std::isxdigit(static_cast<unsigned char>(text[i + 3]))) {
+            out += static_cast<char>(std::stoi(text.substr(i + 2, 2), nullptr, 16));
+            i += 3;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+std::string EscapeText(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            out += "\\n";
+            ++i;
+        } else if (c == '\\') {
+            out += "\\\\";
+        } else if (c < 0x20 || c == 0x7F || ((i == 0 || i + 1 == text.size()) && (c == ' ' || c == '\t'))) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", c);
+            out += hex;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+TAuthoredScene ReadAuthoredScene(const std::string& iniPath) {
+    Reader reader(iniPath);
+    reader.Load();
+    TAuthoredScene scene;
+    TProjectFileData& p = scene.Project;
+    p.Title = reader.Text("Scene", "Title");
+    p.Description = reader.Text("Scene", "Description");
+    p.SoundName = reader.Text("Scene", "SoundName");
+    p.WaveRecordCount = reader.Int("Scene", "WaveRecords", 4, 0, 4);
+    p.HasSoundEntries = reader.Int("Scene", "SoundEntries", 1, 0, 1) != 0;
+    if (const auto trailer = reader.Ini().Find("Scene", "Trailer")) {
+        p.HasTrailer = true;
+        p.Trailer = reader.Text("Scene", "Trailer");
+        if (!p.HasSoundEntries) reader.Fail("Scene", "Trailer", "a trailer needs SoundEntries=1");
+    }
+
+    // Picture: a JPEG is kept byte for byte, a PNG is encoded.
+    const std::string picturePath = reader.PathOf("Scene", "Picture");
+    if (picturePath.empty()) reader.Fail("Scene", "Picture", "no picture is named");
+    Bitmap32 picture;
+    if (EndsWithIgnoreCase(picturePath, ".png")) {
+        try {
+            picture = ReadPng(picturePath);
+            p.PictureJpeg = EncodeJpeg(picture, 95, false);
+        } catch (const std::exception& e) {
+            reader.Fail("Scene", "Picture", e.what());
+        }
+    } else {
+        p.PictureJpeg = reader.FileBytes("Scene", "Picture", picturePath);
+        try {
+            DecodeJpeg(p.PictureJpeg.data(), p.PictureJpeg.size(), picture);
+        } catch (const std::exception& e) {
+            reader.Fail("Scene", "Picture", picturePath + " is not a usable JPEG (" + e.what() + ")");
+        }
+    }
+
+    const std::string maskPath = reader.PathOf("Scene", "Mask");
+    if (maskPath.empty()) reader.Fail("Scene", "Mask", "no mask is named");
+    Bitmap32 mask;
+    try {
+        mask = ReadPng(maskPath);
+    } catch (const std::exception& e) {
+        reader.Fail("Scene", "Mask", e.what());
+    }
+    if (mask.Width() != picture.Width() || mask.Height() != picture.Height()) {
+        reader.Fail("Scene", "Mask",
+                    "the mask is " + std::to_string(mask.Width()) + " x " + std::to_string(mask.Height()) +
+                        " but the picture is " + std::to_string(picture.Width()) + " x " + std::to_string(picture.Height()));
+    }
+    try {
+        p.MaskRuns = EncodeMask(mask);
+    } catch (const MaskColourError& e) {
+        reader.Fail("Scene", "Mask", maskPath + ": " + e.what());
+    }
+    Bitmap32 decoded;
+    const unsigned regions = DecodeMask(p.MaskRuns, decoded);
+
+    const std::string thumbPath = reader.PathOf("Scene", "Thumbnail");
+    if (thumbPath.empty()) {
+        Bitmap32 thumb(80, 60, kWhite);
+        ResizeBilinear(picture, thumb);
+        p.ThumbnailJpeg = EncodeJpeg(thumb, 90, true);
+    } else if (EndsWithIgnoreCase(thumbPath, ".png")) {
+        try {
+            p.ThumbnailJpeg = EncodeJpeg(ReadPng(thumbPath), 90, true);
+        } catch (const std::exception& e) {
+            reader.Fail("Scene", "Thumbnail", e.what());
+        }
+    } else {
+        p.ThumbnailJpeg = reader.FileBytes("Scene", "Thumbnail", thumbPath);
+        try {
+            ReadJpegSize(p.ThumbnailJpeg.data(), p.ThumbnailJpeg.size());
+        } catch (const std::exception& e) {
+            reader.Fail("Scene", "Thumbnail", thumbPath + " is not a usable JPEG (" + e.what() + ")");
+        }
+    }
+
+    for (int r = 0; r < 4; ++r) {
+        const std::string s = "Wave" + std::to_string(r + 1);
+        TWaveParam& w = p.Waves[static_cast<size_t>(r)];
+        w.Amplitude = reader.Int(s, "Amplitude", 0);
+        w.WaveCount = reader.Int(s, "WaveCount", 0);
+        w.Speed = reader.Int(s, "Speed", 0);
+        w.Direction = reader.Int(s, "Direction", 0);
+        w.HorzRipple = static_cast<uint8_t>(reader.Int(s, "HorzRipple", 0, 0, 255));
+        w.VertRipple = static_cast<uint8_t>(reader.Int(s, "VertRipple", 0, 0, 255));
+        w.Perspective = static_cast<uint8_t>(reader.Int(s, "Perspective", 0, 0, 255));
+        w.Reflection = static_cast<uint8_t>(reader.Int(s, "Reflection", 0, 0, 255));
+        w.Period = reader.Int(s, "Period", 0);
+        w.Jitter = reader.Int(s, "Jitter", 0);
+        if (r >= p.WaveRecordCount) {
+            if (reader.Ini().HasSection(s)) reader.Fail("Scene", "WaveRecords", "[" + s + "] lies beyond the records stored");
+            w = TWaveParam{};
+        }
+        if ((regions & (1u << r)) != 0 && w.Period <= 0) {
+            reader.Fail(s, "Period", "must be greater than 0: the mask uses region " + std::to_string(r + 1));
+        }
+    }
+
+    TWeatherParam& weather = p.Weather;
+    weather.Kind = reader.Int("Weather", "Kind", 0);
+    weather.Count = reader.Int("Weather", "Count", 0);
+    weather.SpeedIndex = reader.Int("Weather", "SpeedIndex", 0, 0, 20);
+    weather.Angle = reader.Int("Weather", "Angle", 0);
+    weather.DropLength = reader.Int("Weather", "DropLength", 0);
+    weather.Opacity = reader.Int("Weather", "Opacity", 0, 0, 10);
+
+    for (int i = 0; i < 8; ++i) {
+        const std::string s = "Sound" + std::to_string(i + 1);
+        if (!reader.Ini().HasSection(s)) {
+            for (int j = i + 1; j < 8; ++j) {
+                if (reader.Ini().HasSection("Sound" + std::to_string(j + 1))) {
+                    reader.Fail("Sound" + std::to_string(j + 1), "", "sounds must follow one another from [Sound1]; [" + s + "] is missing");
+                }
+            }
+            break;
+        }
+        if (!p.HasSoundEntries) reader.Fail(s, "", "SoundEntries=0 stores no sound entries");
+        TSoundEntry& e = p.Sounds[static_cast<size_t>(i)];
+        const std::string file = reader.PathOf(s, "File");
+        std::string name = reader.Text(s, "Name");
+        std::vector<uint8_t> clip;
+        if (!file.empty()) {
+            clip = reader.FileBytes(s, "File", file);
+            try {
+                ParseWav(clip.data(), clip.size());
+            } catch (const WavError& err) {
+                reader.Fail(s, "File", file + ": " + err.what());
+            }
+            if (name.empty()) {
+                const auto base = Utf8ToCp1252(NameOf(file));
+                if (!base) reader.Fail(s, "File", "the file name cannot be stored in Windows-1252");
+                name = *base;
+            }
+        }
+        if (name.empty()) reader.Fail(s, "File", "a sound needs a File (or at least a Name)");
+        if (name.size() > 255) reader.Fail(s, "Name", "longer than 255 characters");
+        e.SetName(name);
+        e.PlayMode = reader.Int(s, "PlayMode", 0);
+        e.MinInterval = reader.Int(s, "MinInterval", 0);
+        e.MaxInterval = reader.Int(s, "MaxInterval", 0);
+        scene.Clips.push_back(std::move(clip));
+    }
+    return scene;
+}
+
+}  // namespace calmora

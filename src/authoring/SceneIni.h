@@ -1,0 +1,30 @@
+// The authoring form of a scene: scene.ini beside a picture, a mask PNG and WAV clips.
+#pragma once
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "authoring/ProjectWriter.h"
+
+namespace calmora {
+
+// An authoring error; the message names the file, the section and the key (or the pixel).
+class AuthoringError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct TAuthoredScene {
+    TProjectFileData Project;
+    // Clip bytes in sound order (package entries 2, 3, ...); empty for a sound without a file.
+    std::vector<std::vector<uint8_t>> Clips;
+};
+
+// Reads scene.ini and the files it names; throws AuthoringError.
+TAuthoredScene ReadAuthoredScene(const std::string& iniPath);
+
+// "\n" is a line break (CR LF), "\\" a backslash, "\xHH" any other byte.
+std::string UnescapeText(const std::string& text);
+std::string EscapeText(const std::string& text);
+
+}  // namespace calmora

@@ -1,0 +1,383 @@
+#include "engine/uAnimEngine.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/Random.h"
+#include "scene/uFileIO.h"
+#include "scene/uQVProject.h"
+#include "weather/uRain.h"
+#include "weather/uSnow.h"
+
+namespace calmora {
+namespace {
+
+inline int64_t Clamp(int64_t v, int64_t lo, int64_t hi) { return v < lo ? lo : (v > hi ? hi : v); }
+
+}  // namespace
+
+TAnimEngine::TAnimEngine(TickSource& ticks)
+    : ReflectionBitmap(std::make_unique<Bitmap32>()), Output(std::make_unique<Bitmap32>()), ticks_(ticks) {}
+
+TAnimEngine::~TAnimEngine() = default;
+
+void TAnimEngine::SetProject(TProject* project) {
+    Project = project;
+    picture_ = project->Picture.get();
+    Mask = project->Mask.get();
+    for (int r = 0; r < 4; ++r) Waves[static_cast<size_t>(r)] = project->WaveParams[static_cast<size_t>(r)].get();
+    SpeedPercent = project->Speed;
+}
+
+void TAnimEngine::Prepare() {
+    LastTick = ticks_.Now();
+    Width = picture_->Width();
+    Height = picture_->Height();
+    // The mask must cover the picture; a smaller one (only possible for a project built in memory)
+    // is treated as no water outside it.
+    Output->SetFrameSize(Width, Height);
+    Randomize();
+    Phase.fill(0);
+    HasReflection = false;
+    for (const TWaveParam* w : Waves) HasReflection = HasReflection || w->Reflection != 0;
+    if (HasReflection) {
+        ReflectionBitmap->SetPictureSize(Width, Height);
+        ReflectionBitmap->Draw(0, 0, *picture_);
+    }
+    const auto rows = static_cast<size_t>(Height);
+    MaskRows.assign(rows, nullptr);
+    SourceRows.assign(rows, nullptr);
+    OutputRows.assign(rows, nullptr);
+    ReflectionRows.assign(HasReflection ? rows : 0, nullptr);
+    for (int32_t y = 0; y < Height; ++y) {
+        const auto i = static_cast<size_t>(y);
+        MaskRows[i] = y < Mask->Height() ? Mask->Row(y) : nullptr;
+        SourceRows[i] = picture_->Row(y);
+        OutputRows[i] = Output->Row(y);
+        if (HasReflection) ReflectionRows[i] = ReflectionBitmap->Row(y);
+    }
+    if (HasReflection) BuildReflection();
+    BuildRegionMap();
+    RandomizeAllOffsets();
+    scratch_.assign(static_cast<size_t>(Width) + 1, TRegionRun{});
+    Step();
+    Output->Assign(*picture_);
+}
+
+void TAnimEngine::BuildRegionMap() {
+    regionData_.assign(static_cast<size_t>(Width) * static_cast<size_t>(Height), -1);
+    RegionMap.assign(static_cast<size_t>(Height), nullptr);
+    FirstRow.fill(50000);
+    LastRow.fill(0);
+    Runs.clear();
+    RowRunStart.assign(static_cast<size_t>(Height) + 1, 0);
+    const int32_t maskWidth = std::min(Width, Mask->Width());
+    for (int32_t y = 0; y < Height; ++y) {
+        int16_t* row = regionData_.data() + static_cast<size_t>(y) * static_cast<size_t>(Width);
+        RegionMap[static_cast<size_t>(y)] = row;
+        RowRunStart[static_cast<size_t>(y)] = static_cast<uint32_t>(Runs.size());
+        const uint32_t* maskRow = MaskRows[static_cast<size_t>(y)];
+        if (maskRow == nullptr) continue;
+        for (int32_t x = 0; x < maskWidth; ++x) {
+            const int k = ColorToRegion(maskRow[x]);
+            if (k > 0) {
+                const auto r = static_cast<size_t>(k - 1);
+                if (y <= FirstRow[r]) FirstRow[r] = y;
+                if (y >= LastRow[r]) LastRow[r] = y;
+                if (!Runs.empty() && Runs.size() > RowRunStart[static_cast<size_t>(y)] && Runs.back().Region == k - 1 &&
+                    Runs.back().X1 == x) {
+                    Runs.back().X1 = x + 1;
+                } else {
+                    Runs.push_back(TRegionRun{x, x + 1, k - 1});
+                }
+            }
+            row[x] = static_cast<int16_t>(k - 1);
+        }
+    }
+    RowRunStart[static_cast<size_t>(Height)] = static_cast<uint32_t>(Runs.size());
+}
+
+void TAnimEngine::RandomizeOffsets(int region, int32_t range) {
+    auto& offsets = ColumnOffsets[static_cast<size_t>(region)];
+    offsets.assign(static_cast<size_t>(Width), 0);
+    bool any = false;
+    for (int32_t x = 0; x < Width; ++x) {
+        const int32_t o = Random(range);
+        offsets[static_cast<size_t>(x)] = o;
+        any = any || o != 0;
+    }
+    hasOffsets_[static_cast<size_t>(region)] = any;
+}
+
+void TAnimEngine::RandomizeAllOffsets() {
+    for (int r = 0; r < 4; ++r) RandomizeOffsets(r, Waves[static_cast<size_t>(r)]->Jitter);
+}
+
+void TAnimEngine::BuildReflection() {
+    for (int32_t y = 0; y < Height; ++y) SourceRows[static_cast<size_t>(y)] = picture_->Row(y);
+    std::array<int32_t, 5> top{-1, -1, -1, -1, -1};
+    const int32_t maskWidth = std::min(Width, Mask->Width());
+    for (int32_t y = 0; y < Height; ++y) {
+        const uint32_t* maskRow = MaskRows[static_cast<size_t>(y)];
+        if (maskRow == nullptr) continue;
+        for (int32_t x = 0; x < maskWidth; ++x) {
+            const int k = ColorToRegion(maskRow[x]);
+            if (k == 0 || Waves[static_cast<size_t>(k - 1)]->Reflection == 0) continue;
+            if (top[static_cast<size_t>(k)] == -1) top[static_cast<size_t>(k)] = y;
+            const int32_t m = 2 * top[static_cast<size_t>(k)] - y - 1;
+            if (m >= 0) ReflectionRows[static_cast<size_t>(y)][x] = SourceRows[static_cast<size_t>(m)][x];
+        }
+    }
+    for (int32_t y = 0; y < Height; ++y) SourceRows[static_cast<size_t>(y)] = ReflectionRows[static_cast<size_t>(y)];
+}
+
+void TAnimEngine::InitPerspective(std::array<TRowValues, 4>& values) const {
+    for (size_t r = 0; r < 4; ++r) {
+        const TWaveParam& w = *Waves[r];
+        TRowValues& v = values[r];
+        if (!v.Active || w.Perspective == 0) continue;
+        v.Amp = 0;
+        const double base = w.WaveCount / (360.0 / w.Period);
+        if (FirstRow[r] == LastRow[r]) {
+            v.AmpInc = w.Amplitude;
+            v.FreqDec = base;
+        } else {
+            const double n = LastRow[r] - FirstRow[r];
+            v.AmpInc = w.Amplitude / n;
+            v.FreqDec = base / n;
+        }
+    }
+}
+
+void TAnimEngine::Step() {
+    const int32_t elapsed = static_cast<int32_t>(TicksSince(LastTick, ticks_.Now()));
+    LastTick = ticks_.Now();
+
+    std::array<TRowValues, 4> values{};
+    int32_t firstWaterRow = Height;
+    int32_t lastWaterRow = -1;
+    for (size_t r = 0; r < 4; ++r) {
+        const TWaveParam& w = *Waves[r];
+        // A region the mask does not use is never evaluated; a used one with period 0 (refused at
+        // load, possible only in memory) stands still instead of dividing by zero.
+        TRowValues& v = values[r];
+        v.Active = FirstRow[r] <= LastRow[r] && w.Period != 0;
+        if (!v.Active) continue;
+        v.Amp = w.Amplitude;
+        v.Freq = w.WaveCount / (360.0 / w.Period);
+        firstWaterRow = std::min(firstWaterRow, FirstRow[r]);
+        lastWaterRow = std::max(lastWaterRow, LastRow[r]);
+    }
+    InitPerspective(values);
+
+    for (int32_t y = firstWaterRow; y <= lastWaterRow && y < Height; ++y) {
+        bool any = false;
+        for (size_t r = 0; r < 4; ++r) {
+            TRowValues& v = values[r];
+            if (!v.Active || y < FirstRow[r] || y > LastRow[r]) continue;
+            const TWaveParam& w = *Waves[r];
+            if (w.Perspective != 0) {
+                v.Amp = v.Amp + v.AmpInc;
+                v.Freq = v.Freq - 0.8 * v.FreqDec;
+            }
+            const int64_t a = Nearest(static_cast<double>(Height - y) * v.Freq * 360.0 / Height + static_cast<double>(Phase[r]));
+            v.Dy = Nearest(v.Amp * CosDeg(static_cast<double>(a % w.Period)));
+            v.Dx = Nearest(v.Amp * CosDeg(static_cast<double>(a % 360)));
+            any = true;
+        }
+        if (!any) continue;
+        if (UseReferenceStep) {
+            DisplaceRowReference(y, values);
+        } else {
+            DisplaceRow(y, values);
+        }
+    }
+
+    for (size_t r = 0; r < 4; ++r) {
+        const TWaveParam& w = *Waves[r];
+        // The product is formed in 64 bits: in 32 it overflows after a pause of a few days.
+        const int64_t product = static_cast<int64_t>(w.Speed) * elapsed;
+        const int64_t d = Nearest(static_cast<double>(product) / 50.0 * SpeedPercent / 100.0);
+        int64_t next = 0;
+        if (__builtin_add_overflow(Phase[r], w.Direction != 0 ? d : -d, &next)) next = Phase[r];
+        Phase[r] = next;
+    }
+
+    if (WeatherOn) WeatherFrame(elapsed);
+}
+
+void TAnimEngine::DisplaceRowReference(int32_t y, const std::array<TRowValues, 4>& values) {
+    const int64_t maxRow = Height - 1;
+    const int64_t maxColumn = Width - 1;
+    const int16_t* regionRow = RegionMap[static_cast<size_t>(y)];
+    for (int32_t x = 0; x < Width; ++x) {
+        const int r = regionRow[x];
+        if (r < 0) continue;
+        const TWaveParam& w = *Waves[static_cast<size_t>(r)];
+        const TRowValues& v = values[static_cast<size_t>(r)];
+        if (!v.Active) continue;
+        const int64_t o = ColumnOffsets[static_cast<size_t>(r)][static_cast<size_t>(x)];
+        const int64_t s = Clamp(y - o + (w.VertRipple != 0 ? v.Dy : 0), 0, maxRow);
+        const int64_t t = Clamp(y - o, 0, maxRow);
+        const int64_t u = w.HorzRipple != 0 ? Clamp(x + v.Dx, 0, maxColumn) : x;
+        if (RegionMap[static_cast<size_t>(t)][u] == r && RegionMap[static_cast<size_t>(s)][u] == r) {
+            OutputRows[static_cast<size_t>(t)][x] = SourceRows[static_cast<size_t>(s)][u];
+        }
+    }
+}
+
+void TAnimEngine::DisplaceRow(int32_t y, const std::array<TRowValues, 4>& values) {
+    // Each column of a row belongs to one region, so the regions can be done one after another.
+    std::array<bool, 4> seen{};
+    const uint32_t begin = RowRunStart[static_cast<size_t>(y)];
+    const uint32_t end = RowRunStart[static_cast<size_t>(y) + 1];
+    for (uint32_t i = begin; i < end; ++i) {
+        const auto r = static_cast<size_t>(Runs[i].Region);
+        if (seen[r] || !values[r].Active) continue;
+        seen[r] = true;
+        if (hasOffsets_[r]) {
+            CopyJittered(y, static_cast<int32_t>(r), values[r]);
+        } else {
+            CopySpans(y, static_cast<int32_t>(r), values[r]);
+        }
+    }
+}
+
+// Without column offsets every pixel of the row is written in the row itself, and the same-region
+// tests become span intersections: a target column x of region r is written when its source
+// column u = clamp(x + Dx) is region r both in this row and in the source row.
+void TAnimEngine::CopySpans(int32_t y, int32_t region, const TRowValues& v) {
+    const TWaveParam& w = *Waves[static_cast<size_t>(region)];
+    const int64_t dy = w.VertRipple != 0 ? v.Dy : 0;
+    const int64_t dx = w.HorzRipple != 0 ? v.Dx : 0;
+    const auto s = static_cast<int32_t>(Clamp(y + dy, 0, Height - 1));
+    const TRegionRun* rowRuns = Runs.data() + RowRunStart[static_cast<size_t>(y)];
+    const TRegionRun* rowEnd = Runs.data() + RowRunStart[static_cast<size_t>(y) + 1];
+    const TRegionRun* srcRuns = Runs.data() + RowRunStart[static_cast<size_t>(s)];
+    const TRegionRun* srcEnd = Runs.data() + RowRunStart[static_cast<size_t>(s) + 1];
+
+    // Columns of region r in both rows.
+    size_t count = 0;
+    {
+        const TRegionRun* a = rowRuns;
+        const TRegionRun* b = srcRuns;
+        while (a != rowEnd && b != srcEnd) {
+            if (a->Region != region) {
+                ++a;
+                continue;
+            }
+            if (b->Region != region) {
+                ++b;
+                continue;
+            }
+            const int32_t lo = std::max(a->X0, b->X0);
+            const int32_t hi = std::min(a->X1, b->X1);
+            if (lo < hi) scratch_[count++] = TRegionRun{lo, hi, region};
+            if (a->X1 < b->X1) ++a; else ++b;
+        }
+    }
+    if (count == 0) return;
+
+    const uint32_t* src = SourceRows[static_cast<size_t>(s)];
+    uint32_t* out = OutputRows[static_cast<size_t>(y)];
+    const int64_t width = Width;
+    // Targets: x in a run of region r in this row, with clamp(x + dx) in a scratch span. A span
+    // touching the left or right edge also takes every x whose source column is clamped onto it.
+    size_t k = 0;
+    const TRegionRun* a = rowRuns;
+    while (a != rowEnd && k < count) {
+        if (a->Region != region) {
+            ++a;
+            continue;
+        }
+        const int64_t lo = scratch_[k].X0 == 0 ? INT64_MIN / 2 : scratch_[k].X0 - dx;
+        const int64_t hi = scratch_[k].X1 == width ? INT64_MAX / 2 : scratch_[k].X1 - dx;
+        const int64_t x0 = std::max<int64_t>(a->X0, lo);
+        const int64_t x1 = std::min<int64_t>(a->X1, hi);
+        if (x0 < x1) {
+            // Left part: source column clamped to 0; right part: clamped to width - 1.
+            const int64_t leftEnd = std::min(x1, -dx);
+            int64_t x = x0;
+            if (x < leftEnd) {
+                std::fill(out + x, out + leftEnd, src[0]);
+                x = leftEnd;
+            }
+            const int64_t midEnd = std::min(x1, width - dx);
+            if (x < midEnd) {
+                std::memcpy(out + x, src + x + dx, static_cast<size_t>(midEnd - x) * sizeof(uint32_t));
+                x = midEnd;
+            }
+            if (x < x1) std::fill(out + x, out + x1, src[width - 1]);
+        }
+        if (a->X1 < hi) ++a; else ++k;
+    }
+}
+
+void TAnimEngine::CopyJittered(int32_t y, int32_t region, const TRowValues& v) {
+    const TWaveParam& w = *Waves[static_cast<size_t>(region)];
+    const int64_t dy = w.VertRipple != 0 ? v.Dy : 0;
+    const int64_t dx = w.HorzRipple != 0 ? v.Dx : 0;
+    const int64_t maxRow = Height - 1;
+    const int64_t maxColumn = Width - 1;
+    const int32_t* offsets = ColumnOffsets[static_cast<size_t>(region)].data();
+    const auto r = static_cast<int16_t>(region);
+    const uint32_t begin = RowRunStart[static_cast<size_t>(y)];
+    const uint32_t end = RowRunStart[static_cast<size_t>(y) + 1];
+    for (uint32_t i = begin; i < end; ++i) {
+        if (Runs[i].Region != region) continue;
+        for (int32_t x = Runs[i].X0; x < Runs[i].X1; ++x) {
+            const int64_t top = y - static_cast<int64_t>(offsets[x]);
+            const int64_t s = Clamp(top + dy, 0, maxRow);
+            const int64_t t = Clamp(top, 0, maxRow);
+            const int64_t u = Clamp(x + dx, 0, maxColumn);
+            if (RegionMap[static_cast<size_t>(t)][u] == r && RegionMap[static_cast<size_t>(s)][u] == r) {
+                OutputRows[static_cast<size_t>(t)][x] = SourceRows[static_cast<size_t>(s)][u];
+            }
+        }
+    }
+}
+
+void TAnimEngine::EnableWeather(bool on) {
+    WeatherOn = on;
+    WeatherBitmap.reset();
+    Snow.reset();
+    Rain.reset();
+    if (!on) return;
+    WeatherBitmap = std::make_unique<Bitmap32>(Output->Width(), Output->Height(), kBlack);
+    const TWeatherParam& weather = *Project->Weather;
+    if (weather.Kind == 1) {
+        Snow = std::make_unique<TSnow>();
+        Snow->Bitmap = WeatherBitmap.get();
+        Snow->SetCount(weather.Count);
+        Snow->Init();
+    } else if (weather.Kind == 2) {
+        Rain = std::make_unique<TRain>();
+        Rain->Bitmap = WeatherBitmap.get();
+        Rain->SetCount(weather.Count);
+        Rain->Init();
+    }
+}
+
+void TAnimEngine::WeatherFrame(int32_t elapsed) {
+    WeatherBitmap->Draw(0, 0, *Output);
+    const TWeatherParam& weather = *Project->Weather;
+    if (weather.Kind == 1 && Snow) {
+        Snow->ElapsedMs = elapsed;
+        Snow->SpeedPercent = SpeedPercent;
+        Snow->SpeedIndex = weather.SpeedIndex;
+        Snow->Opacity = weather.Opacity;
+        Snow->Update();
+    } else if (weather.Kind == 2 && Rain) {
+        Rain->ElapsedMs = elapsed;
+        Rain->SpeedPercent = SpeedPercent;
+        Rain->SpeedIndex = weather.SpeedIndex;
+        Rain->LengthFactor = weather.DropLength;
+        Rain->Opacity = weather.Opacity;
+        Rain->SlantAngle = static_cast<int32_t>(180 - static_cast<int64_t>(weather.Angle));
+        Rain->Update();
+    }
+}
+
+Bitmap32& TAnimEngine::GetOutput() { return WeatherOn && WeatherBitmap ? *WeatherBitmap : *Output; }
+
+}  // namespace calmora

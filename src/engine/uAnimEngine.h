@@ -1,0 +1,109 @@
+// The water engine: turns a scene into frames. Prepare builds the region map, the row extents,
+// the column offsets, the reflection and the row tables; Step renders one frame of travelling
+// cosine waves into Output and lays the weather over a copy of it.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/Bitmap32.h"
+#include "platform/TickSource.h"
+#include "scene/Rounding.h"
+#include "scene/uCommonConst.h"
+
+namespace calmora {
+
+class TProject;
+class TSnow;
+class TRain;
+
+// A run of pixels of one water region within a row, [X0, X1).
+struct TRegionRun {
+    int32_t X0;
+    int32_t X1;
+    int32_t Region;
+};
+
+class TAnimEngine {
+public:
+    // Time comes from `ticks`; chance from the process-wide generator.
+    explicit TAnimEngine(TickSource& ticks = SystemTicks());
+    ~TAnimEngine();
+    TAnimEngine(const TAnimEngine&) = delete;
+    TAnimEngine& operator=(const TAnimEngine&) = delete;
+
+    // Takes references into `project` (picture, mask, wave records) and a snapshot of its speed.
+    void SetProject(TProject* project);
+    // Builds every buffer for the current picture size, renders one step and resets Output to
+    // the picture.
+    void Prepare();
+    void BuildRegionMap();
+    void RandomizeOffsets(int region, int32_t range);
+    void RandomizeAllOffsets();
+    void BuildReflection();
+    // One frame.
+    void Step();
+    void EnableWeather(bool on);
+    // The weather bitmap while weather is on, else Output.
+    Bitmap32& GetOutput();
+    const Bitmap32* Picture() const { return picture_; }
+
+    // The straightforward per-pixel frame, kept as the yardstick of the fast one.
+    bool UseReferenceStep = false;
+
+    int32_t Height = 0;
+    int32_t Width = 0;
+    // Degrees, never wrapped. Held in 64 bits: a 32-bit phase overflows after days of running.
+    std::array<int64_t, 4> Phase{};
+    std::unique_ptr<Bitmap32> ReflectionBitmap;
+    Bitmap32* Mask = nullptr;  // not owned
+    std::unique_ptr<Bitmap32> Output;
+    std::unique_ptr<Bitmap32> WeatherBitmap;
+    int32_t SpeedPercent = 100;
+    std::vector<uint32_t*> MaskRows;
+    std::vector<int16_t*> RegionMap;  // rows of RegionData: region 0..3, or -1 for no water
+    std::vector<const uint32_t*> SourceRows;
+    std::vector<uint32_t*> ReflectionRows;
+    std::vector<uint32_t*> OutputRows;
+    std::array<std::vector<int32_t>, 4> ColumnOffsets;
+    std::array<TWaveParam*, 4> Waves{};  // not owned
+    std::array<int32_t, 4> FirstRow{50000, 50000, 50000, 50000};
+    std::array<int32_t, 4> LastRow{};
+    TProject* Project = nullptr;  // not owned
+    std::unique_ptr<TSnow> Snow;
+    std::unique_ptr<TRain> Rain;
+    bool WeatherOn = false;
+    bool HasReflection = false;
+    uint32_t LastTick = 0;
+
+    // Water runs of every row: row y owns Runs[RowRunStart[y] .. RowRunStart[y + 1]).
+    std::vector<TRegionRun> Runs;
+    std::vector<uint32_t> RowRunStart;
+
+private:
+    struct TRowValues {
+        bool Active = false;  // the region occurs in the mask and can be evaluated
+        double Amp = 0;
+        double Freq = 0;
+        double AmpInc = 0;
+        double FreqDec = 0;
+        int64_t Dy = 0;
+        int64_t Dx = 0;
+    };
+
+    void InitPerspective(std::array<TRowValues, 4>& values) const;
+    void DisplaceRow(int32_t y, const std::array<TRowValues, 4>& values);
+    void DisplaceRowReference(int32_t y, const std::array<TRowValues, 4>& values);
+    void CopySpans(int32_t y, int32_t region, const TRowValues& v);
+    void CopyJittered(int32_t y, int32_t region, const TRowValues& v);
+    void WeatherFrame(int32_t elapsed);
+
+    TickSource& ticks_;
+    Bitmap32* picture_ = nullptr;  // not owned
+    std::vector<int16_t> regionData_;
+    std::array<bool, 4> hasOffsets_{};
+    std::vector<TRegionRun> scratch_;  // span intersections of one row, sized by Prepare
+};
+
+}  // namespace calmora

@@ -1,0 +1,105 @@
+#include "platform/Bitmap32.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace calmora {
+
+void Bitmap32::SetSize(int width, int height, uint32_t fill) {
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    if (width == 0 || height == 0) {
+        width = height = 0;
+    }
+    width_ = width;
+    height_ = height;
+    const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+    if (pixels_.size() != count) {
+        pixels_.assign(count, fill);
+    } else {
+        std::fill(pixels_.begin(), pixels_.end(), fill);
+    }
+    rows_.resize(static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y) {
+        rows_[static_cast<size_t>(y)] = pixels_.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
+    }
+}
+
+void Bitmap32::Assign(const Bitmap32& source) {
+    if (&source == this) return;
+    if (source.width_ != width_ || source.height_ != height_) {
+        SetSize(source.width_, source.height_, kBlack);
+    }
+    if (!pixels_.empty()) {
+        std::memcpy(pixels_.data(), source.pixels_.data(), pixels_.size() * sizeof(uint32_t));
+    }
+}
+
+void Bitmap32::Draw(int x, int y, const Bitmap32& source) {
+    const int x0 = std::max(x, 0);
+    const int y0 = std::max(y, 0);
+    const int x1 = std::min(x + source.width_, width_);
+    const int y1 = std::min(y + source.height_, height_);
+    if (x0 >= x1 || y0 >= y1) return;
+    const size_t bytes = static_cast<size_t>(x1 - x0) * sizeof(uint32_t);
+    for (int row = y0; row < y1; ++row) {
+        std::memmove(Row(row) + x0, source.Row(row - y) + (x0 - x), bytes);
+    }
+}
+
+void Bitmap32::StretchFrom(const Bitmap32& source) {
+    if (Empty() || source.Empty()) return;
+    if (source.width_ == width_ && source.height_ == height_) {
+        Assign(source);
+        return;
+    }
+    // Column map computed once per call; sampling at pixel centres.
+    thread_local std::vector<int> columns;
+    columns.resize(static_cast<size_t>(width_));
+    for (int x = 0; x < width_; ++x) {
+        columns[static_cast<size_t>(x)] = static_cast<int>((static_cast<int64_t>(x) * source.width_ * 2 + source.width_) / (2LL * width_));
+    }
+    for (int y = 0; y < height_; ++y) {
+        const int sy = static_cast<int>((static_cast<int64_t>(y) * source.height_ * 2 + source.height_) / (2LL * height_));
+        const uint32_t* src = source.Row(sy);
+        uint32_t* dst = Row(y);
+        for (int x = 0; x < width_; ++x) dst[x] = src[columns[static_cast<size_t>(x)]];
+    }
+}
+
+void Bitmap32::BlendPixel(int x, int y, uint32_t colour, int alpha) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    uint32_t& p = rows_[static_cast<size_t>(y)][x];
+    p = BlendOver(colour, p, alpha);
+}
+
+void Bitmap32::BlendLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint32_t colour, int alpha) {
+    const int64_t dx = x1 > x0 ? x1 - x0 : x0 - x1;
+    const int64_t dy = y1 > y0 ? y1 - y0 : y0 - y1;
+    const int64_t sx = x0 < x1 ? 1 : -1;
+    const int64_t sy = y0 < y1 ? 1 : -1;
+    int64_t err = dx - dy;
+    int64_t x = x0;
+    int64_t y = y0;
+    while (x != x1 || y != y1) {
+        // Each coordinate moves monotonically towards its end: once the point is outside on a side
+        // where the end lies too, no later pixel can be inside.
+        if ((x < 0 && x1 <= x) || (x >= width_ && x1 >= x) || (y < 0 && y1 <= y) || (y >= height_ && y1 >= y)) break;
+        if (x >= 0 && y >= 0 && x < width_ && y < height_) {
+            uint32_t& p = rows_[static_cast<size_t>(y)][x];
+            p = BlendOver(colour, p, alpha);
+        }
+        const int64_t e2 = 2 * err;
+        if (e2 > -dy) {
+            err -= dy;
+            x += sx;
+        }
+        if (e2 < dx) {
+            err += dx;
+            y += sy;
+        }
+    }
+}
+
+}  // namespace calmora

@@ -1,0 +1,75 @@
+// One 32-bit bitmap type for both picture and frame roles: contiguous rows, a pointer per row,
+// a pixel is one uint32_t with blue in the low byte, then green, red and alpha (or 0).
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace calmora {
+
+constexpr uint32_t kWhite = 0x00FFFFFF;
+constexpr uint32_t kBlack = 0x00000000;
+
+class Bitmap32 {
+public:
+    Bitmap32() = default;
+    Bitmap32(int width, int height, uint32_t fill) { SetSize(width, height, fill); }
+
+    // Negative sizes count as 0. The whole bitmap is filled with `fill` (white for pictures,
+    // black for frames). Storage is reused when the pixel count does not change.
+    void SetSize(int width, int height, uint32_t fill);
+    // A picture bitmap comes up white when sized.
+    void SetPictureSize(int width, int height) { SetSize(width, height, kWhite); }
+    // A frame bitmap comes up black when sized.
+    void SetFrameSize(int width, int height) { SetSize(width, height, kBlack); }
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    bool Empty() const { return width_ == 0 || height_ == 0; }
+
+    uint32_t* Row(int y) { return rows_[static_cast<size_t>(y)]; }
+    const uint32_t* Row(int y) const { return rows_[static_cast<size_t>(y)]; }
+    uint32_t* const* Rows() { return rows_.data(); }
+    uint32_t* Bits() { return pixels_.data(); }
+    const uint32_t* Bits() const { return pixels_.data(); }
+    uint32_t Pixel(int x, int y) const { return rows_[static_cast<size_t>(y)][x]; }
+
+    // Takes size and pixels of `source`. When the size is unchanged the pixel storage (and every
+    // row pointer handed out before) stays valid.
+    void Assign(const Bitmap32& source);
+    // Opaque copy of `source` onto this bitmap with its top-left corner at (x, y), clipped.
+    void Draw(int x, int y, const Bitmap32& source);
+    // Nearest-neighbour stretch of the whole of `source` into the whole of this bitmap.
+    void StretchFrom(const Bitmap32& source);
+
+    // Source-over blend of an opaque colour (0x00RRGGBB) with `alpha` (0..255) onto (x, y);
+    // a pixel outside the bitmap is skipped.
+    void BlendPixel(int x, int y, uint32_t colour, int alpha);
+    // One-pixel Bresenham line from (x0, y0) to (x1, y1): the start point is drawn, the end point
+    // is not; every pixel is blended and clipped on its own.
+    void BlendLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint32_t colour, int alpha);
+
+private:
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<uint32_t> pixels_;
+    std::vector<uint32_t*> rows_;
+};
+
+// Blend of one channel pair: a = 0 keeps dst, a = 255 gives src.
+inline uint32_t BlendChannel(uint32_t src, uint32_t dst, uint32_t a) {
+    uint32_t v = src * a + dst * (255 - a) + 128;
+    return (v + (v >> 8)) >> 8;
+}
+
+inline uint32_t BlendOver(uint32_t colour, uint32_t pixel, int alpha) {
+    if (alpha <= 0) return pixel;
+    if (alpha >= 255) return (pixel & 0xFF000000u) | (colour & 0x00FFFFFFu);
+    const auto a = static_cast<uint32_t>(alpha);
+    uint32_t b = BlendChannel(colour & 0xFF, pixel & 0xFF, a);
+    uint32_t g = BlendChannel((colour >> 8) & 0xFF, (pixel >> 8) & 0xFF, a);
+    uint32_t r = BlendChannel((colour >> 16) & 0xFF, (pixel >> 16) & 0xFF, a);
+    return (pixel & 0xFF000000u) | (r << 16) | (g << 8) | b;
+}
+
+}  // namespace calmora

@@ -1,0 +1,96 @@
+#include "scene/uQVProject.h"
+
+#include <cctype>
+#include <exception>
+
+#include "scene/uFileIO.h"
+
+namespace calmora {
+namespace {
+
+bool IsNoSound(const std::string& name) {
+    std::string upper = name;
+    for (char& c : upper) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return upper == "<NO SOUND>";
+}
+
+}  // namespace
+
+TProject::TProject() { AllocateData(); }
+
+TProject::~TProject() { FreeData(); }
+
+void TProject::AllocateData() {
+    Picture = std::make_unique<Bitmap32>();
+    Thumbnail = std::make_unique<Bitmap32>();
+    Mask = std::make_unique<Bitmap32>();
+    for (auto& w : WaveParams) w = std::make_unique<TWaveParam>();
+    Weather = std::make_unique<TWeatherParam>();
+}
+
+void TProject::FreeData() {
+    Weather.reset();
+    Picture.reset();
+    Thumbnail.reset();
+    Mask.reset();
+    for (auto& w : WaveParams) w.reset();
+}
+
+int TProject::SoundCount() const {
+    for (int i = 0; i < 8; ++i) {
+        if (Sounds[static_cast<size_t>(i)].IsEmpty()) return i;
+    }
+    return 8;
+}
+
+bool TProject::LoadFromFile(const std::string& fileName) {
+    LastError_.clear();
+    TFileLoader loader;
+    FreeData();
+    AllocateData();
+    try {
+        loader.ReadProjectFile(fileName);
+        const unsigned regions = loader.GetMask(*Mask);
+        loader.GetPicture(*Picture);
+        if (Picture->Width() != Mask->Width() || Picture->Height() != Mask->Height()) {
+            throw ProjectError("the mask (" + std::to_string(Mask->Width()) + " x " + std::to_string(Mask->Height()) +
+                               ") is not the size of the picture (" + std::to_string(Picture->Width()) + " x " +
+                               std::to_string(Picture->Height()) + ")");
+        }
+        loader.GetThumbnail(*Thumbnail);
+        TWaveParam* waves[4] = {WaveParams[0].get(), WaveParams[1].get(), WaveParams[2].get(), WaveParams[3].get()};
+        loader.GetWaveParams(waves);
+        // The engine divides by the period of every region the mask uses.
+        for (int r = 0; r < 4; ++r) {
+            if ((regions & (1u << r)) != 0 && waves[r]->Period <= 0) {
+                throw ProjectError("region " + std::to_string(r + 1) + " is used by the mask but its period is " +
+                                   std::to_string(waves[r]->Period));
+            }
+        }
+        loader.GetWeather(*Weather);
+        loader.GetSounds(Sounds.data());
+        Title = loader.Title();
+        Description = loader.Description();
+        SoundFile = loader.SoundName();
+        if (Weather->Opacity == 0 && Weather->Kind == 1) Weather->Opacity = 9;
+        if (Weather->Opacity == 0 && Weather->Kind == 2) Weather->Opacity = 6;
+        if (!SoundFile.empty() && !IsNoSound(SoundFile)) {
+            const int count = SoundCount();
+            if (count < 8) {
+                Sounds[static_cast<size_t>(count)].SetName(SoundFile);
+                Sounds[static_cast<size_t>(count)].PlayMode = 0;
+            }
+        }
+        SoundFile.clear();
+        return true;
+    } catch (const std::exception& e) {
+        LastError_ = e.what();
+    } catch (...) {
+        LastError_ = "unknown error";
+    }
+    return false;
+}
+
+}  // namespace calmora

@@ -1,0 +1,41 @@
+// Falling snowflakes blended over the weather bitmap.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "platform/Bitmap32.h"
+
+namespace calmora {
+
+struct TSnowFlake {
+    double X = 0;
+    double Y = 0;
+    int32_t Size = 2;   // 2, 3 or 4: pattern and fall speed
+    int32_t Drift = 0;  // -1, 0 or +1
+};
+
+class TSnow {
+public:
+    static constexpr int32_t kMaxCount = 1000;
+
+    // At most 1000; a negative count means no flakes. Init must follow.
+    void SetCount(int32_t n);
+    void Init();
+    void Update();
+    void Draw();
+    void DrawFlake(int32_t x, int32_t y, int32_t size);
+
+    int32_t Count = 0;
+    Bitmap32* Bitmap = nullptr;  // not owned
+    std::vector<TSnowFlake> Flakes;
+    int32_t SpeedIndex = 2;
+    int32_t SpeedPercent = 100;
+    int32_t ElapsedMs = 0;
+    int32_t Opacity = 10;
+};
+
+// Alpha of a pattern pixel: Nearest(((base - (4 - size) * 40) * Opacity * 10) / 100), limited to
+// 0..255 (an Opacity above 10 would go beyond).
+int FlakeAlpha(int base, int size, int opacity);
+
+}  // namespace calmora

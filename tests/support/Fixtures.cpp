@@ -1,0 +1,75 @@
+#include "support/Fixtures.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+
+#include "authoring/MaskEncoder.h"
+#include "platform/FileSystem.h"
+#include "platform/Jpeg.h"
+#include "scene/uFileIO.h"
+
+namespace calmora::test {
+
+TempDir::TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "calmora-test-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+Bitmap32 PatternPicture(int width, int height) {
+    Bitmap32 b(width, height, kBlack);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            b.Row(y)[x] = (static_cast<uint32_t>(y & 0xFF) << 16) | (static_cast<uint32_t>(x & 0xFF) << 8) |
+                          static_cast<uint32_t>((x * 7 + y * 13) & 0xFF);
+        }
+    }
+    return b;
+}
+
+std::vector<uint8_t> JpegOf(const Bitmap32& picture, int quality) { return EncodeJpeg(picture, quality, false); }
+
+std::vector<uint8_t> SolidJpeg(int width, int height, uint32_t colour) { return JpegOf(Bitmap32(width, height, colour)); }
+
+TProjectFileData SmallProject(int width, int height) {
+    TProjectFileData p;
+    p.Title = "Small";
+    p.Description = "A small scene";
+    p.ThumbnailJpeg = SolidJpeg(4, 3, 0x00808080);
+    p.PictureJpeg = SolidJpeg(width, height, 0x00808080);
+    p.MaskRuns = {width, height, width * height * 10};
+    for (auto& w : p.Waves) w.Period = 360;
+    p.WaveRecordCount = 4;
+    return p;
+}
+
+std::string WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+    if (!WriteWholeFile(path, bytes.data(), bytes.size())) throw std::runtime_error("cannot write " + path);
+    return path;
+}
+
+std::vector<uint8_t> ReadFile(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    ReadWholeFile(path, bytes);
+    return bytes;
+}
+
+Bitmap32 MaskOf(const std::vector<std::string>& rows) {
+    const int h = static_cast<int>(rows.size());
+    const int w = h > 0 ? static_cast<int>(rows[0].size()) : 0;
+    Bitmap32 mask(w, h, kBlack);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) mask.Row(y)[x] = RegionToColor(rows[static_cast<size_t>(y)][static_cast<size_t>(x)] - '0');
+    }
+    return mask;
+}
+
+std::vector<int32_t> RunsOf(const std::vector<std::string>& rows) { return EncodeMask(MaskOf(rows)); }
+
+}  // namespace calmora::test

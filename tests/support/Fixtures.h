@@ -1,0 +1,44 @@
+// Scenes and files made by code for the tests.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "authoring/ProjectWriter.h"
+#include "platform/Bitmap32.h"
+
+namespace calmora::test {
+
+// A fresh folder that is removed with the object.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& Path() const { return path_; }
+    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+// A picture with a distinct colour per pixel: ((x * 7 + y * 13) & 0xFF) in blue, x in green, y in red.
+Bitmap32 PatternPicture(int width, int height);
+std::vector<uint8_t> JpegOf(const Bitmap32& picture, int quality = 95);
+std::vector<uint8_t> SolidJpeg(int width, int height, uint32_t colour);
+
+// A complete project: `width` x `height` picture (solid grey JPEG), the given mask runs (or the
+// whole picture region 0), four wave records with Period 360.
+TProjectFileData SmallProject(int width = 8, int height = 6);
+
+std::string WriteFile(const std::string& path, const std::vector<uint8_t>& bytes);
+std::vector<uint8_t> ReadFile(const std::string& path);
+
+// The mask runs of a bitmap given as rows of digits ("0011", "1122", ...).
+std::vector<int32_t> RunsOf(const std::vector<std::string>& rows);
+
+// A mask bitmap from rows of digits 0..4.
+Bitmap32 MaskOf(const std::vector<std::string>& rows);
+
+}  // namespace calmora::test
