@@ -100,13 +100,7 @@ void TAnimEngine::BuildRegionMap() {
 void TAnimEngine::RandomizeOffsets(int region, int32_t range) {
     auto& offsets = ColumnOffsets[static_cast<size_t>(region)];
     offsets.assign(static_cast<size_t>(Width), 0);
-    bool any = false;
-    for (int32_t x = 0; x < Width; ++x) {
-        const int32_t o = Random(range);
-        offsets[static_cast<size_t>(x)] = o;
-        any = any || o != 0;
-    }
-    hasOffsets_[static_cast<size_t>(region)] = any;
+    for (int32_t x = 0; x < Width; ++x) offsets[static_cast<size_t>(x)] = Random(range);
 }
 
 void TAnimEngine::RandomizeAllOffsets() {
@@ -169,6 +163,12 @@ void TAnimEngine::Step() {
         lastWaterRow = std::max(lastWaterRow, LastRow[r]);
     }
     InitPerspective(values);
+    // Regions whose columns all have offset 0 take the span path; checked per frame because the
+    // offsets are open to anyone holding the engine.
+    for (size_t r = 0; r < 4; ++r) {
+        const auto& offsets = ColumnOffsets[r];
+        hasOffsets_[r] = values[r].Active && std::any_of(offsets.begin(), offsets.end(), [](int32_t o) { return o != 0; });
+    }
 
     for (int32_t y = firstWaterRow; y <= lastWaterRow && y < Height; ++y) {
         bool any = false;
