@@ -35,6 +35,7 @@ std::vector<std::string> RandomMask(int w, int h, uint32_t& state) {
 TEST(FastStep, EqualsThePerPixelFrameForEveryFlagCombination) {
     uint32_t state = 12345;
     const int32_t periods[] = {90, 341, 360, 720};
+    const int32_t kJitters[] = {0, 1, 2, 3, 5, 8, 70};
     int scenes = 0;
     for (int flags = 0; flags < 64; ++flags) {
         for (int variant = 0; variant < 3; ++variant) {
@@ -49,7 +50,7 @@ TEST(FastStep, EqualsThePerPixelFrameForEveryFlagCombination) {
                 w1.VertRipple = (flags & 2) != 0;
                 w1.Perspective = (flags & 4) != 0;
                 w1.Reflection = (flags & 8) != 0 && r <= 2;
-                w1.Jitter = (flags & 16) != 0 ? static_cast<int32_t>(Next(state) % 9) : 0;
+                w1.Jitter = (flags & 16) != 0 ? kJitters[Next(state) % 7] : 0;  // 70 takes the untabled path
                 w1.Direction = (flags & 32) != 0 ? 0 : 1;
                 w1.Amplitude = static_cast<int32_t>(Next(state) % (variant == 2 ? 60 : 9));  // variant 2 clamps a lot
                 w1.WaveCount = static_cast<int32_t>(Next(state) % 20);
