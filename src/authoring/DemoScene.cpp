@@ -175,7 +175,9 @@ std::vector<int16_t> WaterLoop(int rate, double seconds) {
     const int fade = rate / 4;
     for (int i = 0; i < fade; ++i) {
         const double a = double(i) / fade;
-        v[static_cast<size_t>(i)] = v[static_cast<size_t>(i)] * a + v[static_cast<size_t>(n - fade + i)] * (1 - a);
+        const auto head = static_cast<size_t>(i);
+        const auto tail = static_cast<size_t>(n) - static_cast<size_t>(fade) + head;
+        v[head] = v[head] * a + v[tail] * (1 - a);
     }
     v.resize(static_cast<size_t>(n - fade));
     double peak = 1e-9;
@@ -203,7 +205,8 @@ std::vector<int16_t> BirdCall(int rate) {
             phase += 2 * kPi * f / rate;
             const double env = std::sin(kPi * t) * std::sin(kPi * t);
             const double s = (std::sin(phase) + 0.25 * std::sin(2 * phase)) * env * 7000;
-            out[static_cast<size_t>(begin + i)] = static_cast<int16_t>(std::clamp(out[static_cast<size_t>(begin + i)] + std::lround(s), -32000L, 32000L));
+            const size_t at = static_cast<size_t>(begin) + static_cast<size_t>(i);
+            out[at] = static_cast<int16_t>(std::clamp(out[at] + std::lround(s), -32000L, 32000L));
         }
     }
     return out;
