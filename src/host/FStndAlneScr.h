@@ -100,7 +100,8 @@ public:
     int Tag = 0;  // -1 once the window has closed
     bool IsWindowed = false;
     bool IdleInstalled = false;
-    bool CursorHidden = false;
+    bool CursorHidden = false;        // balanced by the close
+    bool ScreenSaverFlagSet = false;  // balanced by the close
     // Pacing: the tick at the end of the previous frame; none before the first frame.
     uint32_t LastFrameTick = 0;
     bool HaveLastFrameTick = false;

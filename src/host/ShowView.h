@@ -16,13 +16,14 @@ public:
     // caption; full screen is borderless and stays on top.
     virtual void ApplyForm(bool windowed) = 0;
 
+    // The client area's size; it reflects SetBounds as soon as SetBounds returns.
     virtual int ClientWidth() = 0;
     virtual int ClientHeight() = 0;
     // The primary display in pixels (for a show drawn into a foreign window: that window's size).
     virtual int ScreenWidth() = 0;
     virtual int ScreenHeight() = 0;
-    // Outer bounds of the window, border and caption included. A backend may report the resulting
-    // client size change through TfmStndAlneScr::FormResize straight away or later.
+    // Outer bounds of the window, border and caption included. The backend reports the resulting
+    // client size change through TfmStndAlneScr::FormResize (straight away or later).
     virtual void SetBounds(int left, int top, int width, int height) = 0;
 
     // Copies `frame` one-to-one onto the client area with its top-left corner at (x, y), clipped.
