@@ -59,12 +59,11 @@ void TfmStndAlneScr::StartUp() {
     TempWaveFile = temp.WaveFile();
     if (TempDir.empty()) throw std::runtime_error("No private temporary folder is available.");
 
-    TSettings settings = ReadSettings(environment_.SettingsPath);
-    const TSettingsOverrides& o = environment_.Overrides;
-    SpeedSetting = o.Speed.value_or(settings.Speed);
-    Stretch = o.Stretch.value_or(settings.Stretch);
-    Proportional = o.Proportional.value_or(settings.Proportional);
-    SoundOn = o.Sound.value_or(settings.Sound);
+    const TSettings settings = ApplyOverrides(ReadSettings(environment_.SettingsPath), environment_.Overrides);
+    SpeedSetting = settings.Speed;
+    Stretch = settings.Stretch;
+    Proportional = settings.Proportional;
+    SoundOn = settings.Sound;
 
     int64_t position = 0;
     int32_t count = 0;

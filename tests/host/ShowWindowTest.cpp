@@ -115,9 +115,9 @@ TEST(ShowWindow, FramesAreCentredUnlessStretchedToFill) {
 TEST(ShowWindow, OverridesReplaceTheSettingsFile) {
     ShowRig rig;
     rig.Settings("[Config]\nSpeed=200\nStretch=1\nSound=1\n");
-    rig.Overrides.Speed = 45;
-    rig.Overrides.Stretch = false;
-    rig.Overrides.Sound = false;
+    std::string error;
+    const std::vector<std::string> flags = {"lake", "--speed", "45", "--no-stretch", "--no-sound"};
+    for (size_t i = 1; i < flags.size(); ++i) ASSERT_EQ(TakeSettingFlag(flags, i, rig.Overrides, error), TFlagResult::Taken);
     TfmStndAlneScr& form = rig.Start(SceneWithSounds(64, 48, {{0, 0, 0}}), {test::ShortClip()});
     EXPECT_EQ(form.Project->Speed, 45);
     EXPECT_FALSE(form.Stretch);
