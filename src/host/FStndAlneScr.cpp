@@ -185,7 +185,20 @@ void TfmStndAlneScr::DrawFrame() {
         x = (view.ScreenWidth() - width) / 2;
         y = (view.ScreenHeight() - height) / 2;
     }
-    view.Blit(output, x, y);
+    if (Engine->WeatherOn) {
+        view.Blit(output, x, y);  // snow or rain may be anywhere
+        return;
+    }
+    // Without weather only the rows of the water regions change from frame to frame.
+    int first = output.Height();
+    int last = -1;
+    for (int r = 0; r < kRegionCount; ++r) {
+        const auto k = static_cast<size_t>(r);
+        if (Engine->FirstRow[k] > Engine->LastRow[k]) continue;
+        first = std::min(first, Engine->FirstRow[k]);
+        last = std::max(last, Engine->LastRow[k]);
+    }
+    view.BlitRows(output, x, y, first, last);
 }
 
 void TfmStndAlneScr::FormMouseMove(int X, int Y) {
