@@ -179,6 +179,36 @@ int main(int argc, char** argv) {
         // A marker across the scanner's 64 KiB reads.
         package.Add("straddle", PackageInput(show, Packed(FakePlayer(65536 - 6), {smallProject, {}, shortBird})));
 
+        // The show takes the program file itself.
+        Corpus programs(root, "show");
+        programs.Add("demo.scr", Packed(FakePlayer(256), {lakeProject, {}, shortWater, shortBird}));
+        programs.Add("snow.scr", Packed(FakePlayer(256), {snowProject, {}, shortWater}));
+        programs.Add("small.scr", smallPackage);
+        programs.Add("no-package.scr", FakePlayer(300));
+        programs.Add("damaged-project.scr", Packed(FakePlayer(64), {Cut(smallProject, 900), {}, shortBird}));
+        {
+            TProjectFileData p = small[2].second;  // rain, one wave record, no sound entries
+            programs.Add("rain.scr", Packed(FakePlayer(64), {WriteProjectFile(p)}));
+        }
+
+        Corpus switches(root, "switches");
+        auto line = [](std::initializer_list<std::string> args) {
+            std::vector<uint8_t> out;
+            for (const std::string& a : args) {
+                if (&a != args.begin()) out.push_back(0);
+                out.insert(out.end(), a.begin(), a.end());
+            }
+            return out;
+        };
+        switches.Add("scr-show", line({"/usr/lib/Lake.scr", "/s"}));
+        switches.Add("scr-preview", line({"Lake.scr", "/p", "123456"}));
+        switches.Add("scr-config", line({"C:\\Savers\\Lake Scene.SCR", "/c:4567"}));
+        switches.Add("exe-password", line({"lake.exe", "/a", "-77"}));
+        switches.Add("player-fullscreen", line({"calmora-player", "--fullscreen", "--speed", "120", "--no-sound"}));
+        switches.Add("player-window-id", line({"lake", "-window-id", "0x1a00005", "-fps", "--proportional"}));
+        switches.Add("player-root", line({"lake", "-root", "--stretch"}));
+        switches.Add("player-variable", line({"", "0x2c00007", "calmora-player"}));
+
         Corpus wav(root, "wav");
         wav.Add("demo-water", Cut(water, kClipSeedBytes));
         wav.Add("demo-bird", Cut(bird, kClipSeedBytes));

@@ -9,7 +9,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 seconds=${FUZZ_SECONDS:-60}
 parallel=${FUZZ_PARALLEL:-2}
-targets=(${FUZZ_TARGETS:-package project mask ini scene_ini wav})
+targets=(${FUZZ_TARGETS:-package project show mask ini scene_ini wav switches})
 out=build-fuzz
 
 command -v clang++ >/dev/null || { echo "fuzz: clang++ is missing (scripts/setup.sh installs it)" >&2; exit 1; }
@@ -24,7 +24,7 @@ mkdir -p "$out/artifacts" "$out/logs"
 # Longest input per target: room to grow past the seeds where inputs are small texts.
 max_len() {
   case "$1" in
-    ini|scene_ini|wav) echo 4096 ;;
+    ini|scene_ini|wav|switches) echo 4096 ;;
     mask) echo 20000 ;;
     *) echo 0 ;;  # 0: libFuzzer's default, the largest seed
   esac
