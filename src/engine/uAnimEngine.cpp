@@ -59,7 +59,7 @@ void TAnimEngine::Prepare() {
     if (HasReflection) BuildReflection();
     BuildRegionMap();
     RandomizeAllOffsets();
-    scratch_.assign(static_cast<size_t>(Width) + 1, TRegionRun{});
+    for (auto& s : scratch_) s.assign(static_cast<size_t>(Width) + 1, TRegionRun{});
     Step();
     Output->Assign(*picture_);
 }
@@ -100,13 +100,7 @@ void TAnimEngine::BuildRegionMap() {
 void TAnimEngine::RandomizeOffsets(int region, int32_t range) {
     auto& offsets = ColumnOffsets[static_cast<size_t>(region)];
     offsets.assign(static_cast<size_t>(Width), 0);
-    bool any = false;
-    for (int32_t x = 0; x < Width; ++x) {
-        const int32_t o = Random(range);
-        offsets[static_cast<size_t>(x)] = o;
-        any = any || o != 0;
-    }
-    hasOffsets_[static_cast<size_t>(region)] = any;
+    for (int32_t x = 0; x < Width; ++x) offsets[static_cast<size_t>(x)] = Random(range);
 }
 
 void TAnimEngine::RandomizeAllOffsets() {
@@ -169,6 +163,20 @@ void TAnimEngine::Step() {
         lastWaterRow = std::max(lastWaterRow, LastRow[r]);
     }
     InitPerspective(values);
+    // Regions whose columns all have offset 0 take the span path; checked per frame because the
+    // offsets are open to anyone holding the engine.
+    for (size_t r = 0; r < 4; ++r) {
+        const auto& offsets = ColumnOffsets[r];
+        int32_t low = 0;
+        int32_t high = 0;
+        for (const int32_t o : offsets) {
+            low = std::min(low, o);
+            high = std::max(high, o);
+        }
+        hasOffsets_[r] = values[r].Active && (low != 0 || high != 0) && offsets.size() >= static_cast<size_t>(Width);
+        smallOffsets_[r] = low >= 0 && high < kMaxTabledOffset;
+        maxOffset_[r] = high;
+    }
 
     for (int32_t y = firstWaterRow; y <= lastWaterRow && y < Height; ++y) {
         bool any = false;
@@ -243,6 +251,40 @@ void TAnimEngine::DisplaceRow(int32_t y, const std::array<TRowValues, 4>& values
     }
 }
 
+size_t TAnimEngine::RegionSpans(int32_t y, int32_t region, TRegionRun* out) const {
+    size_t n = 0;
+    const uint32_t end = RowRunStart[static_cast<size_t>(y) + 1];
+    for (uint32_t i = RowRunStart[static_cast<size_t>(y)]; i < end; ++i) {
+        if (Runs[i].Region == region) out[n++] = Runs[i];
+    }
+    return n;
+}
+
+size_t TAnimEngine::Intersect(const TRegionRun* a, size_t na, const TRegionRun* b, size_t nb, TRegionRun* out) {
+    size_t n = 0;
+    size_t i = 0;
+    size_t j = 0;
+    while (i < na && j < nb) {
+        const int32_t lo = std::max(a[i].X0, b[j].X0);
+        const int32_t hi = std::min(a[i].X1, b[j].X1);
+        if (lo < hi) out[n++] = TRegionRun{lo, hi, a[i].Region};
+        if (a[i].X1 < b[j].X1) ++i; else ++j;
+    }
+    return n;
+}
+
+size_t TAnimEngine::TargetsOf(const TRegionRun* sources, size_t n, int64_t dx, TRegionRun* out) const {
+    // A source span touching the left or right edge also serves every x whose source column is
+    // clamped onto it. Bounds are kept within [-1, Width + 1]: only columns 0..Width-1 matter.
+    auto bound = [this](int64_t v) { return static_cast<int32_t>(Clamp(v, -1, static_cast<int64_t>(Width) + 1)); };
+    for (size_t i = 0; i < n; ++i) {
+        const int32_t lo = sources[i].X0 == 0 ? -1 : bound(sources[i].X0 - dx);
+        const int32_t hi = sources[i].X1 == Width ? Width + 1 : bound(sources[i].X1 - dx);
+        out[i] = TRegionRun{lo, hi, sources[i].Region};
+    }
+    return n;
+}
+
 // Without column offsets every pixel of the row is written in the row itself, and the same-region
 // tests become span intersections: a target column x of region r is written when its source
 // column u = clamp(x + Dx) is region r both in this row and in the source row.
@@ -251,69 +293,118 @@ void TAnimEngine::CopySpans(int32_t y, int32_t region, const TRowValues& v) {
     const int64_t dy = w.VertRipple != 0 ? v.Dy : 0;
     const int64_t dx = w.HorzRipple != 0 ? v.Dx : 0;
     const auto s = static_cast<int32_t>(Clamp(y + dy, 0, Height - 1));
-    const TRegionRun* rowRuns = Runs.data() + RowRunStart[static_cast<size_t>(y)];
-    const TRegionRun* rowEnd = Runs.data() + RowRunStart[static_cast<size_t>(y) + 1];
-    const TRegionRun* srcRuns = Runs.data() + RowRunStart[static_cast<size_t>(s)];
-    const TRegionRun* srcEnd = Runs.data() + RowRunStart[static_cast<size_t>(s) + 1];
-
-    // Columns of region r in both rows.
-    size_t count = 0;
-    {
-        const TRegionRun* a = rowRuns;
-        const TRegionRun* b = srcRuns;
-        while (a != rowEnd && b != srcEnd) {
-            if (a->Region != region) {
-                ++a;
-                continue;
-            }
-            if (b->Region != region) {
-                ++b;
-                continue;
-            }
-            const int32_t lo = std::max(a->X0, b->X0);
-            const int32_t hi = std::min(a->X1, b->X1);
-            if (lo < hi) scratch_[count++] = TRegionRun{lo, hi, region};
-            if (a->X1 < b->X1) ++a; else ++b;
-        }
-    }
-    if (count == 0) return;
+    TRegionRun* rowSpans = scratch_[0].data();
+    TRegionRun* srcSpans = scratch_[1].data();
+    TRegionRun* both = scratch_[2].data();
+    TRegionRun* targets = scratch_[3].data();
+    const size_t nRow = RegionSpans(y, region, rowSpans);
+    const size_t nSrc = s == y ? nRow : RegionSpans(s, region, srcSpans);
+    const size_t nBoth = Intersect(rowSpans, nRow, s == y ? rowSpans : srcSpans, nSrc, both);
+    TargetsOf(both, nBoth, dx, both);
+    const size_t nTargets = Intersect(rowSpans, nRow, both, nBoth, targets);
 
     const uint32_t* src = SourceRows[static_cast<size_t>(s)];
     uint32_t* out = OutputRows[static_cast<size_t>(y)];
     const int64_t width = Width;
-    // Targets: x in a run of region r in this row, with clamp(x + dx) in a scratch span. A span
-    // touching the left or right edge also takes every x whose source column is clamped onto it.
-    size_t k = 0;
-    const TRegionRun* a = rowRuns;
-    while (a != rowEnd && k < count) {
-        if (a->Region != region) {
-            ++a;
-            continue;
+    for (size_t i = 0; i < nTargets; ++i) {
+        const int64_t x0 = targets[i].X0;
+        const int64_t x1 = targets[i].X1;
+        // Left part: source column clamped to 0; right part: clamped to width - 1.
+        const int64_t leftEnd = std::min(x1, -dx);
+        int64_t x = x0;
+        if (x < leftEnd) {
+            std::fill(out + x, out + leftEnd, src[0]);
+            x = leftEnd;
         }
-        const int64_t lo = scratch_[k].X0 == 0 ? INT64_MIN / 2 : scratch_[k].X0 - dx;
-        const int64_t hi = scratch_[k].X1 == width ? INT64_MAX / 2 : scratch_[k].X1 - dx;
-        const int64_t x0 = std::max<int64_t>(a->X0, lo);
-        const int64_t x1 = std::min<int64_t>(a->X1, hi);
-        if (x0 < x1) {
-            // Left part: source column clamped to 0; right part: clamped to width - 1.
-            const int64_t leftEnd = std::min(x1, -dx);
-            int64_t x = x0;
-            if (x < leftEnd) {
-                std::fill(out + x, out + leftEnd, src[0]);
-                x = leftEnd;
-            }
-            const int64_t midEnd = std::min(x1, width - dx);
-            if (x < midEnd) {
-                std::memcpy(out + x, src + x + dx, static_cast<size_t>(midEnd - x) * sizeof(uint32_t));
-                x = midEnd;
-            }
-            if (x < x1) std::fill(out + x, out + x1, src[width - 1]);
+        const int64_t midEnd = std::min(x1, width - dx);
+        if (x < midEnd) {
+            std::memcpy(out + x, src + x + dx, static_cast<size_t>(midEnd - x) * sizeof(uint32_t));
+            x = midEnd;
         }
-        if (a->X1 < hi) ++a; else ++k;
+        if (x < x1) std::fill(out + x, out + x1, src[width - 1]);
     }
 }
 
+// With column offsets, column x writes row y - o. The offsets of a region are few, so the rows
+// involved are looked up once per offset; columns where the same-region test passes for every
+// offset (the inside of the water) are copied without any test.
 void TAnimEngine::CopyJittered(int32_t y, int32_t region, const TRowValues& v) {
+    if (!smallOffsets_[static_cast<size_t>(region)]) {
+        CopyJitteredPerPixel(y, region, v);
+        return;
+    }
+    const TWaveParam& w = *Waves[static_cast<size_t>(region)];
+    const int64_t dy = w.VertRipple != 0 ? v.Dy : 0;
+    const int64_t dx = w.HorzRipple != 0 ? v.Dx : 0;
+    const int32_t count = maxOffset_[static_cast<size_t>(region)] + 1;
+    uint32_t* outRow[kMaxTabledOffset];
+    const uint32_t* srcRow[kMaxTabledOffset];
+    const int16_t* regionT[kMaxTabledOffset];
+    const int16_t* regionS[kMaxTabledOffset];
+
+    TRegionRun* rowSpans = scratch_[0].data();
+    TRegionRun* full = scratch_[1].data();
+    TRegionRun* a = scratch_[2].data();
+    TRegionRun* b = scratch_[3].data();
+    TRegionRun* next = scratch_[4].data();
+    const size_t nRow = RegionSpans(y, region, rowSpans);
+    std::copy(rowSpans, rowSpans + nRow, full);
+    size_t nFull = nRow;
+    for (int32_t o = 0; o < count; ++o) {
+        const auto t = static_cast<int32_t>(Clamp(y - o, 0, Height - 1));
+        const auto s = static_cast<int32_t>(Clamp(static_cast<int64_t>(y) - o + dy, 0, Height - 1));
+        outRow[o] = OutputRows[static_cast<size_t>(t)];
+        srcRow[o] = SourceRows[static_cast<size_t>(s)];
+        regionT[o] = RegionMap[static_cast<size_t>(t)];
+        regionS[o] = RegionMap[static_cast<size_t>(s)];
+        if (nFull == 0) continue;
+        const size_t na = RegionSpans(t, region, a);
+        const size_t nb = s == t ? na : RegionSpans(s, region, b);
+        const size_t nBoth = Intersect(a, na, s == t ? a : b, nb, next);
+        TargetsOf(next, nBoth, dx, next);
+        nFull = Intersect(full, nFull, next, nBoth, a);
+        std::copy(a, a + nFull, full);
+    }
+
+    const int32_t* offsets = ColumnOffsets[static_cast<size_t>(region)].data();
+    const auto r = static_cast<int16_t>(region);
+    const int64_t maxColumn = Width - 1;
+    auto tested = [&](int32_t from, int32_t to) {
+        for (int32_t x = from; x < to; ++x) {
+            const int32_t o = offsets[x];
+            const int64_t u = Clamp(x + dx, 0, maxColumn);
+            if (regionT[o][u] == r && regionS[o][u] == r) outRow[o][x] = srcRow[o][u];
+        }
+    };
+    size_t k = 0;
+    for (size_t i = 0; i < nRow; ++i) {
+        int32_t x = rowSpans[i].X0;
+        const int32_t end = rowSpans[i].X1;
+        while (x < end) {
+            while (k < nFull && full[k].X1 <= x) ++k;
+            if (k == nFull || full[k].X0 >= end) {
+                tested(x, end);
+                break;
+            }
+            if (full[k].X0 > x) {
+                tested(x, full[k].X0);
+                x = full[k].X0;
+            }
+            const int32_t stop = std::min(full[k].X1, end);
+            const int64_t lo = std::min<int64_t>(stop, std::max<int64_t>(x, -dx));
+            const int64_t hi = std::max<int64_t>(lo, std::min<int64_t>(stop, Width - dx));
+            for (int32_t c = x; c < lo; ++c) outRow[offsets[c]][c] = srcRow[offsets[c]][0];
+            for (int64_t c = lo; c < hi; ++c) {
+                const int32_t o = offsets[c];
+                outRow[o][c] = srcRow[o][c + dx];
+            }
+            for (int64_t c = hi; c < stop; ++c) outRow[offsets[c]][c] = srcRow[offsets[c]][maxColumn];
+            x = stop;
+        }
+    }
+}
+
+void TAnimEngine::CopyJitteredPerPixel(int32_t y, int32_t region, const TRowValues& v) {
     const TWaveParam& w = *Waves[static_cast<size_t>(region)];
     const int64_t dy = w.VertRipple != 0 ? v.Dy : 0;
     const int64_t dx = w.HorzRipple != 0 ? v.Dx : 0;

@@ -97,13 +97,23 @@ private:
     void DisplaceRowReference(int32_t y, const std::array<TRowValues, 4>& values);
     void CopySpans(int32_t y, int32_t region, const TRowValues& v);
     void CopyJittered(int32_t y, int32_t region, const TRowValues& v);
+    void CopyJitteredPerPixel(int32_t y, int32_t region, const TRowValues& v);
+    // Span lists of one row, each sorted and disjoint; they return the number of spans written.
+    size_t RegionSpans(int32_t y, int32_t region, TRegionRun* out) const;
+    static size_t Intersect(const TRegionRun* a, size_t na, const TRegionRun* b, size_t nb, TRegionRun* out);
+    // The target columns x whose clamped source column clamp(x + dx) lies in one of `sources`.
+    size_t TargetsOf(const TRegionRun* sources, size_t n, int64_t dx, TRegionRun* out) const;
     void WeatherFrame(int32_t elapsed);
 
     TickSource& ticks_;
     Bitmap32* picture_ = nullptr;  // not owned
     std::vector<int16_t> regionData_;
     std::array<bool, 4> hasOffsets_{};
-    std::vector<TRegionRun> scratch_;  // span intersections of one row, sized by Prepare
+    std::array<bool, 4> smallOffsets_{};  // every offset of the region below kMaxTabledOffset
+    std::array<int32_t, 4> maxOffset_{};
+    // Span lists of one row, each sized by Prepare so that a frame allocates nothing.
+    std::array<std::vector<TRegionRun>, 5> scratch_;
+    static constexpr int32_t kMaxTabledOffset = 64;
 };
 
 }  // namespace calmora

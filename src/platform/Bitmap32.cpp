@@ -6,34 +6,42 @@
 
 namespace calmora {
 
-void Bitmap32::SetSize(int width, int height, uint32_t fill) {
+void Bitmap32::Allocate(int width, int height) {
     width = std::max(width, 0);
     height = std::max(height, 0);
-    if (width == 0 || height == 0) {
-        width = height = 0;
-    }
+    if (width == 0 || height == 0) width = height = 0;
     width_ = width;
     height_ = height;
     const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
-    if (pixels_.size() != count) {
-        pixels_.assign(count, fill);
-    } else {
-        std::fill(pixels_.begin(), pixels_.end(), fill);
+    if (count != count_) {
+        pixels_ = AllocatePixels(count);
+        count_ = count;
     }
     rows_.resize(static_cast<size_t>(height));
     for (int y = 0; y < height; ++y) {
-        rows_[static_cast<size_t>(y)] = pixels_.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
+        rows_[static_cast<size_t>(y)] = pixels_.get() + static_cast<size_t>(y) * static_cast<size_t>(width);
     }
+}
+
+void Bitmap32::SetSize(int width, int height, uint32_t fill) {
+    Allocate(width, height);
+    std::fill(pixels_.get(), pixels_.get() + count_, fill);
+}
+
+void Bitmap32::SetSizeForOverwrite(int width, int height) { Allocate(width, height); }
+
+Bitmap32& Bitmap32::operator=(const Bitmap32& other) {
+    if (&other != this) {
+        Allocate(other.width_, other.height_);
+        if (count_ > 0) std::memcpy(pixels_.get(), other.pixels_.get(), count_ * sizeof(uint32_t));
+    }
+    return *this;
 }
 
 void Bitmap32::Assign(const Bitmap32& source) {
     if (&source == this) return;
-    if (source.width_ != width_ || source.height_ != height_) {
-        SetSize(source.width_, source.height_, kBlack);
-    }
-    if (!pixels_.empty()) {
-        std::memcpy(pixels_.data(), source.pixels_.data(), pixels_.size() * sizeof(uint32_t));
-    }
+    if (source.width_ != width_ || source.height_ != height_) Allocate(source.width_, source.height_);
+    if (count_ > 0) std::memcpy(pixels_.get(), source.pixels_.get(), count_ * sizeof(uint32_t));
 }
 
 void Bitmap32::Draw(int x, int y, const Bitmap32& source) {

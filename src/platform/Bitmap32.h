@@ -3,7 +3,10 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
+
+#include "platform/PixelMemory.h"
 
 namespace calmora {
 
@@ -13,11 +16,17 @@ constexpr uint32_t kBlack = 0x00000000;
 class Bitmap32 {
 public:
     Bitmap32() = default;
+    Bitmap32(const Bitmap32& other) { *this = other; }
+    Bitmap32& operator=(const Bitmap32& other);
+    Bitmap32(Bitmap32&& other) noexcept = default;
+    Bitmap32& operator=(Bitmap32&& other) noexcept = default;
     Bitmap32(int width, int height, uint32_t fill) { SetSize(width, height, fill); }
 
     // Negative sizes count as 0. The whole bitmap is filled with `fill` (white for pictures,
     // black for frames). Storage is reused when the pixel count does not change.
     void SetSize(int width, int height, uint32_t fill);
+    // For a decoder that writes every pixel itself: sized, content undefined until written.
+    void SetSizeForOverwrite(int width, int height);
     // A picture bitmap comes up white when sized.
     void SetPictureSize(int width, int height) { SetSize(width, height, kWhite); }
     // A frame bitmap comes up black when sized.
@@ -30,8 +39,9 @@ public:
     uint32_t* Row(int y) { return rows_[static_cast<size_t>(y)]; }
     const uint32_t* Row(int y) const { return rows_[static_cast<size_t>(y)]; }
     uint32_t* const* Rows() { return rows_.data(); }
-    uint32_t* Bits() { return pixels_.data(); }
-    const uint32_t* Bits() const { return pixels_.data(); }
+    uint32_t* Bits() { return pixels_.get(); }
+    const uint32_t* Bits() const { return pixels_.get(); }
+    size_t PixelCount() const { return count_; }
     uint32_t Pixel(int x, int y) const { return rows_[static_cast<size_t>(y)][x]; }
 
     // Takes size and pixels of `source`. When the size is unchanged the pixel storage (and every
@@ -52,7 +62,11 @@ public:
 private:
     int width_ = 0;
     int height_ = 0;
-    std::vector<uint32_t> pixels_;
+    void Allocate(int width, int height);
+    // Not a vector: a vector would write every pixel when it grows, and a decoder that fills the
+    // bitmap itself would pay for that write twice.
+    PixelMemory pixels_;
+    size_t count_ = 0;
     std::vector<uint32_t*> rows_;
 };
 

@@ -35,6 +35,8 @@ std::string DecodeInto(const uint8_t* data, size_t size, Bitmap32* target, JpegS
     std::string failure;
     if (setjmp(err.jump) != 0) {
         jpeg_destroy_decompress(&info);
+        // A picture that fails half-way must not leave undefined pixels behind.
+        if (target != nullptr && !target->Empty()) target->SetPictureSize(target->Width(), target->Height());
         return std::string("JPEG: ") + err.message;
     }
     jpeg_create_decompress(&info);
@@ -57,17 +59,14 @@ std::string DecodeInto(const uint8_t* data, size_t size, Bitmap32* target, JpegS
     }
     info.out_color_space = JCS_EXT_BGRX;
     jpeg_start_decompress(&info);
-    target->SetPictureSize(width, height);
+    target->SetSizeForOverwrite(width, height);
     while (info.output_scanline < info.output_height) {
         JSAMPROW row = reinterpret_cast<JSAMPROW>(target->Row(static_cast<int>(info.output_scanline)));
         jpeg_read_scanlines(&info, &row, 1);
     }
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
-    // BGRX leaves the fourth byte at 0xFF; our pixels carry 0 there.
-    const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
-    uint32_t* bits = target->Bits();
-    for (size_t i = 0; i < count; ++i) bits[i] &= 0x00FFFFFFu;
+    // The fourth byte comes out as 0xFF: an opaque alpha, which every user of a picture ignores.
     return failure;
 }
 

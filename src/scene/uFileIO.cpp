@@ -1,10 +1,21 @@
 #include "scene/uFileIO.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/Jpeg.h"
 
 namespace calmora {
+
+namespace {
+
+// Writes `colour` from column c of row r to the last pixel.
+void FillRest(Bitmap32& bitmap, int r, int c, uint32_t colour) {
+    const size_t from = static_cast<size_t>(r) * static_cast<size_t>(bitmap.Width()) + static_cast<size_t>(c);
+    std::fill(bitmap.Bits() + from, bitmap.Bits() + bitmap.PixelCount(), colour);
+}
+
+}  // namespace
 
 unsigned DecodeMask(const TDynIntArray& runs, Bitmap32& bitmap) {
     if (runs.size() < 2) throw ProjectError("mask holds no size");
@@ -13,7 +24,8 @@ unsigned DecodeMask(const TDynIntArray& runs, Bitmap32& bitmap) {
     if (width <= 0 || height <= 0 || static_cast<int64_t>(width) * height > kMaxMaskPixels) {
         throw ProjectError("mask size " + std::to_string(width) + " x " + std::to_string(height) + " cannot be used");
     }
-    bitmap.SetPictureSize(width, height);
+    // Every pixel is written below: by a run, or white (region 0) after the last run.
+    bitmap.SetSizeForOverwrite(width, height);
     unsigned present = 0;
     int r = 0;
     int c = 0;
@@ -21,13 +33,20 @@ unsigned DecodeMask(const TDynIntArray& runs, Bitmap32& bitmap) {
     for (size_t i = 2; i < runs.size(); ++i) {
         const TRun run = SplitRun(runs[i]);
         if (run.Count <= 0) continue;
-        if (run.Index < 0 || run.Index > 4) throw ProjectError("mask run " + std::to_string(runs[i]) + " names no region");
+        if (run.Index < 0 || run.Index > 4) {
+            FillRest(bitmap, r, c, kWhite);
+            throw ProjectError("mask run " + std::to_string(runs[i]) + " names no region");
+        }
         const uint32_t colour = RegionToColor(run.Index);
+        if (static_cast<int64_t>(r) * width + c + run.Count > static_cast<int64_t>(width) * height) {
+            // The runs pass the last pixel: write what fits, then fail.
+            FillRest(bitmap, r, c, colour);
+            throw ProjectError("mask runs pass the last pixel");
+        }
         if (run.Index > 0) present |= 1u << (run.Index - 1);
         int32_t left = run.Count;
         while (left > 0) {
             if (c >= width) {
-                if (r + 1 >= height) throw ProjectError("mask runs pass the last pixel");
                 ++r;
                 row = bitmap.Row(r);
                 c = 0;
@@ -38,6 +57,7 @@ unsigned DecodeMask(const TDynIntArray& runs, Bitmap32& bitmap) {
             left -= n;
         }
     }
+    FillRest(bitmap, r, c, kWhite);
     return present;
 }
 

@@ -1,1 +1,106 @@
 #include <gtest/gtest.h>
+
+#include "platform/Bitmap32.h"
+
+namespace calmora {
+namespace {
+
+TEST(Bitmap32, SizingFillsAndNegativeSizesCountAsZero) {
+    Bitmap32 b;
+    b.SetPictureSize(3, 2);
+    EXPECT_EQ(b.Pixel(2, 1), kWhite);
+    b.SetFrameSize(3, 2);
+    EXPECT_EQ(b.Pixel(0, 0), kBlack);
+    b.SetPictureSize(-4, 5);
+    EXPECT_EQ(b.Width(), 0);
+    EXPECT_EQ(b.Height(), 0);
+    EXPECT_TRUE(b.Empty());
+}
+
+TEST(Bitmap32, AssignOfTheSameSizeKeepsRowPointersValid) {
+    Bitmap32 a(4, 3, 0x112233);
+    Bitmap32 b(4, 3, 0);
+    uint32_t* row = b.Row(2);
+    b.Assign(a);
+    EXPECT_EQ(b.Row(2), row);
+    EXPECT_EQ(row[3], 0x112233u);
+}
+
+TEST(Bitmap32, DrawClipsOnEverySide) {
+    Bitmap32 target(4, 4, 0);
+    Bitmap32 source(3, 3, 7);
+    target.Draw(-1, 2, source);
+    EXPECT_EQ(target.Pixel(0, 2), 7u);
+    EXPECT_EQ(target.Pixel(1, 3), 7u);
+    EXPECT_EQ(target.Pixel(2, 2), 0u);
+    EXPECT_EQ(target.Pixel(0, 1), 0u);
+}
+
+TEST(Bitmap32, NearestStretchOnlyCopiesSourcePixels) {
+    Bitmap32 source(3, 2, 0);
+    const uint32_t colours[] = {1, 2, 3, 4, 5, 6};
+    for (int i = 0; i < 6; ++i) source.Row(i / 3)[i % 3] = colours[i];
+    for (const auto& [w, h] : {std::pair{7, 5}, std::pair{2, 1}, std::pair{1, 1}, std::pair{9, 2}}) {
+        Bitmap32 target(w, h, 99);
+        target.StretchFrom(source);
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const uint32_t p = target.Pixel(x, y);
+                EXPECT_TRUE(p >= 1 && p <= 6) << w << "x" << h << " at " << x << "," << y;
+            }
+        }
+        if (w >= 3 && h >= 2) {
+            EXPECT_EQ(target.Pixel(0, 0), 1u);
+            EXPECT_EQ(target.Pixel(w - 1, h - 1), 6u);
+        }
+    }
+}
+
+TEST(Bitmap32, BlendLeavesAtZeroReplacesAt255AndSkipsOutside) {
+    Bitmap32 b(2, 2, 0x00102030);
+    b.BlendPixel(0, 0, kWhite, 0);
+    EXPECT_EQ(b.Pixel(0, 0), 0x00102030u);
+    b.BlendPixel(0, 0, kWhite, 255);
+    EXPECT_EQ(b.Pixel(0, 0), kWhite);
+    b.BlendPixel(1, 1, 0x00FFFFFF, 128);
+    const uint32_t half = b.Pixel(1, 1);
+    EXPECT_NEAR(static_cast<int>(half & 0xFF), (0x30 * 127 + 255 * 128) / 255, 1);
+    b.BlendPixel(-1, 0, kWhite, 255);
+    b.BlendPixel(2, 0, kWhite, 255);
+    b.BlendPixel(0, 2, kWhite, 255);
+    EXPECT_EQ(b.Pixel(1, 0), 0x00102030u);
+}
+
+// Returns the pixels a line touched, as a picture of '#' and '.'.
+std::vector<std::string> Trace(int w, int h, int x0, int y0, int x1, int y1) {
+    Bitmap32 b(w, h, 0);
+    b.BlendLine(x0, y0, x1, y1, kWhite, 255);
+    std::vector<std::string> rows;
+    for (int y = 0; y < h; ++y) {
+        std::string r;
+        for (int x = 0; x < w; ++x) r += b.Pixel(x, y) == kWhite ? '#' : '.';
+        rows.push_back(r);
+    }
+    return rows;
+}
+
+TEST(Bitmap32, LinesIncludeTheStartAndExcludeTheEnd) {
+    using Rows = std::vector<std::string>;
+    EXPECT_EQ(Trace(5, 1, 0, 0, 4, 0), (Rows{"####."}));
+    EXPECT_EQ(Trace(3, 4, 1, 0, 1, 3), (Rows{".#.", ".#.", ".#.", "..."}));
+    EXPECT_EQ(Trace(4, 4, 3, 3, 0, 0), (Rows{"....", ".#..", "..#.", "...#"}));
+    EXPECT_EQ(Trace(3, 3, 1, 1, 1, 1), (Rows{"...", "...", "..."}));
+    // Clipped per pixel: a line from outside draws only what lies inside.
+    EXPECT_EQ(Trace(3, 3, 1, -5, 1, 10), (Rows{".#.", ".#.", ".#."}));
+}
+
+TEST(Bitmap32, AHugeLineFarOutsideEndsQuickly) {
+    Bitmap32 b(10, 10, 0);
+    b.BlendLine(5, 0, 5, 4000000000LL, kWhite, 255);
+    b.BlendLine(-3000000000LL, 5, -1, 5, kWhite, 255);
+    EXPECT_EQ(b.Pixel(5, 9), kWhite);
+    EXPECT_EQ(b.Pixel(0, 5), 0u);
+}
+
+}  // namespace
+}  // namespace calmora

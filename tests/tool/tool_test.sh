@@ -1,2 +1,108 @@
-#!/bin/sh
-exit 0
+#!/usr/bin/env bash
+# Runs the calmora tool for real, as a scene author would, and checks what it prints and writes.
+set -euo pipefail
+tool=$1
+work=$2
+rm -rf "$work"
+mkdir -p "$work"
+cd "$work"
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+expect_exit() {  # expect_exit CODE command...
+  local want=$1; shift
+  set +e
+  "$@" >out.txt 2>err.txt
+  local got=$?
+  set -e
+  [ "$got" -eq "$want" ] || fail "'$*' exited $got, expected $want ($(head -c 300 err.txt))"
+}
+json() { python3 -c "import json,sys; d=json.load(open('$1')); print(($2))"; }
+
+# demo-scene is deterministic and packs into a scene that loads.
+expect_exit 0 "$tool" demo-scene demo
+expect_exit 0 "$tool" demo-scene demo2
+for f in scene.ini snow.ini lake.jpg mask.png water.wav bird.wav; do
+  cmp -s "demo/$f" "demo2/$f" || fail "demo-scene is not deterministic ($f)"
+done
+expect_exit 0 "$tool" pack demo/scene.ini -o demo.qvp
+expect_exit 0 "$tool" info demo.qvp
+cp out.txt info.json
+[ "$(json info.json "d['Loaded']")" = "True" ] || fail "info: not loaded"
+[ "$(json info.json "d['Picture']['Width'], d['Mask']['Height'], d['SoundCount'], len(d['WaveParams']), len(d['Sounds'])")" = "(800, 450, 2, 4, 8)" ] || fail "info: wrong sizes"
+[ "$(json info.json "d['Sounds'][1]['FileName'], d['WaveParams'][0]['Reflection'], d['Weather']['Kind']")" = "('bird.wav', 1, 0)" ] || fail "info: wrong records"
+[ "$(json info.json "sum(d['Mask']['RegionPixels'])")" = "360000" ] || fail "info: region pixels do not add up"
+[ -s err.txt ] && fail "info wrote to stderr on success"
+
+# info --fit resizes after the load.
+expect_exit 0 "$tool" info demo.qvp --fit 1920x1080 --proportional
+[ "$(python3 -c "import json; d=json.load(open('out.txt')); print(d['Picture']['Width'], d['Picture']['Height'], d['WaveParams'][0]['Amplitude'])")" = "1920 1080 10" ] \
+  || fail "info --fit: $(head -c 200 out.txt)"
+
+# A player with the scene appended: entry 0 the project, entry 1 empty, then the clips.
+printf 'MZ fake player image\n' > player.exe
+expect_exit 0 "$tool" pack demo/scene.ini --player player.exe -o Lake.scr
+cmp -s <(head -c 21 Lake.scr) player.exe || fail "pack --player changed the player's image"
+expect_exit 0 "$tool" info Lake.scr
+expect_exit 0 "$tool" extract Lake.scr p.qvp "" s2.wav s3.wav
+cmp -s p.qvp demo.qvp || fail "extract: entry 0 differs from the packed project"
+cmp -s s2.wav demo/water.wav || fail "extract: entry 2 is not the first clip"
+cmp -s s3.wav demo/bird.wav || fail "extract: entry 3 is not the second clip"
+expect_exit 1 "$tool" pack demo/scene.ini --player Lake.scr -o Twice.scr
+
+# pack -> unpack -> pack gives the same project bytes.
+expect_exit 0 "$tool" unpack Lake.scr un
+for f in scene.ini picture.jpg thumbnail.jpg mask.png sound1.wav sound2.wav; do [ -f "un/$f" ] || fail "unpack did not write $f"; done
+expect_exit 0 "$tool" pack un/scene.ini -o again.qvp
+cmp -s again.qvp demo.qvp || fail "pack, unpack and pack again gave different project bytes"
+
+# Damaged input: a clear message and exit 1, never a crash.
+head -c 5000 Lake.scr > cut.scr
+cp Lake.scr short.scr; truncate -s -200000 short.scr
+expect_exit 1 "$tool" info cut.scr
+[ "$(json out.txt "d['Loaded'], d['Speed'], d['Picture']['Width'], d['Title'], d['SoundCount']")" = "(False, 100, 0, '', 0)" ] || fail "info of a file without a scene"
+expect_exit 1 "$tool" extract short.scr x0 "" x2
+grep -q "ends" err.txt || fail "extract of a cut package says nothing useful: $(cat err.txt)"
+expect_exit 1 "$tool" extract player.exe y0
+grep -qi "no scene package" err.txt || fail "extract without a package: $(cat err.txt)"
+expect_exit 1 "$tool" info /nonexistent/file
+expect_exit 1 "$tool" extract Lake.scr /nonexistent/dir/p.qvp
+grep -q "/nonexistent/dir/p.qvp" err.txt || fail "extract does not name the unwritable target"
+sed 's/Period=360/Period=0/' demo/scene.ini > demo/bad.ini
+expect_exit 1 "$tool" pack demo/bad.ini -o bad.qvp
+grep -q "bad.ini: \[Wave1\] Period" err.txt || fail "pack error does not name file, section and key: $(cat err.txt)"
+[ -e bad.qvp ] && fail "a failed pack left an output"
+
+# Usage errors: exit 2 with the usage on stderr, nothing on stdout.
+expect_exit 2 "$tool"
+expect_exit 2 "$tool" frobnicate
+grep -q "usage:" err.txt || fail "no usage on stderr"
+expect_exit 2 "$tool" info
+expect_exit 2 "$tool" info demo.qvp --bogus
+expect_exit 2 "$tool" render demo.qvp --frames 2
+expect_exit 2 "$tool" render demo.qvp -o r --frames zero
+expect_exit 2 "$tool" info demo.qvp --fit 100by100
+expect_exit 2 "$tool" extract demo.qvp
+[ -s out.txt ] && fail "a usage error wrote to stdout"
+
+# render: reproducible frames and a GIF; the seed drives the snow.
+expect_exit 0 "$tool" pack demo/snow.ini -o snow.qvp
+expect_exit 0 "$tool" render snow.qvp -o r1 --frames 3 --seed 5 --gif r1.gif
+expect_exit 0 "$tool" render snow.qvp -o r2 --frames 3 --seed 5
+expect_exit 0 "$tool" render snow.qvp -o r3 --frames 3 --seed 6
+expect_exit 0 "$tool" render snow.qvp -o r4 --frames 3 --seed 5 --no-weather
+[ -f r1/frame-0003.png ] && [ ! -f r1/frame-0004.png ] || fail "render wrote the wrong frames"
+cmp -s r1/frame-0003.png r2/frame-0003.png || fail "render is not reproducible"
+cmp -s r1/frame-0003.png r3/frame-0003.png && fail "the seed does not change the snow"
+cmp -s r1/frame-0003.png r4/frame-0003.png && fail "--no-weather still shows the snow"
+[ "$(/usr/bin/identify r1.gif | wc -l)" = "3" ] || fail "the GIF does not hold three frames"
+[ "$(/usr/bin/identify -format '%w %h' r1/frame-0001.png)" = "800 450" ] || fail "frame size"
+expect_exit 0 "$tool" render demo.qvp -o r5 --frames 2 --fit 400x300 --speed 0
+[ "$(/usr/bin/identify -format '%w %h' r5/frame-0002.png)" = "400 300" ] || fail "render --fit size"
+expect_exit 1 "$tool" render cut.scr -o r6 --frames 1
+
+# bench prints its JSON and writes nothing.
+expect_exit 0 "$tool" bench demo.qvp --frames 20
+[ "$(json out.txt "sorted(d.keys())")" = "['Frames', 'Height', 'MemcpyMsMedian', 'Ratio', 'StepMsMedian', 'Width']" ] || fail "bench keys"
+
+if [ "$failures" -ne 0 ]; then echo "$failures check(s) failed"; exit 1; fi
+echo "all tool checks passed"
