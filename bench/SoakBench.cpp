@@ -303,6 +303,9 @@ bool Soak(const TOptions& o, int weatherKind) {
             }
             if (frame == 1000) rssAt1000 = ResidentBytes();
             if (frame % 10000 == 0) peakRss = std::max(peakRss, ResidentBytes());
+            if (frame % 50000 == 0) {
+                std::printf("  %s: frame %lld, %.2f MB resident\n", name, static_cast<long long>(frame), ResidentBytes() / 1048576.0);
+            }
         }
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
         const int64_t rssEnd = ResidentBytes();
@@ -358,6 +361,7 @@ bool Soak(const TOptions& o, int weatherKind) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);  // progress shows up as it happens, also in a log
     const TOptions options = ParseOptions(argc, argv);
     bool ok = true;
     try {
