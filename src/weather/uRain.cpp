@@ -44,7 +44,13 @@ void TRain::Update() {
         } else if (d.X > width + 20) {
             d.X = -Random(100);
         }
-        if (d.Y > height + 20) d.Y = -Random(100);
+        if (d.Y > height + 20) {
+            d.Y = -Random(100);
+        } else if (d.Y < -120) {
+            // Only a negative speed (a hand-edited settings file) makes drops rise: they come back
+            // at the bottom, so no streak is ever walked from far outside the picture.
+            d.Y = height + 20 + Random(100);
+        }
     }
     Draw();
 }

@@ -43,7 +43,13 @@ void TSnow::Update() {
             f.X = -Random(50);
         }
         f.Size = std::clamp(f.Size, 2, 4);
-        if (f.Y > height - 1) f.Y = -Random(100);
+        if (f.Y > height - 1) {
+            f.Y = -Random(100);
+        } else if (f.Y < -100) {
+            // Only a negative speed (a hand-edited settings file) makes flakes rise: they come back
+            // at the bottom, as falling ones come back at the top, so the rows stay near the picture.
+            f.Y = height - 1 + Random(100);
+        }
     }
     Draw();
 }
