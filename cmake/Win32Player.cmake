@@ -16,7 +16,7 @@ add_executable(calmora_scr WIN32
 )
 set_target_properties(calmora_scr PROPERTIES OUTPUT_NAME calmora SUFFIX .scr)
 target_compile_definitions(calmora_scr PRIVATE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601 WINVER=0x0601)
-target_link_libraries(calmora_scr PRIVATE calmora_core comctl32 gdi32 user32 advapi32 winmm dsound dxguid ole32)
+target_link_libraries(calmora_scr PRIVATE calmora_host comctl32 gdi32 user32 advapi32 winmm dsound dxguid ole32)
 target_link_options(calmora_scr PRIVATE -static -static-libgcc -static-libstdc++)
 set_property(SOURCE apps/calmora-scr/calmora-scr.rc APPEND PROPERTY OBJECT_DEPENDS
   ${CMAKE_SOURCE_DIR}/apps/calmora-scr/calmora-scr.manifest)

@@ -1,0 +1,371 @@
+#include "host/FStndAlneScr.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <exception>
+#include <stdexcept>
+
+#include "config/Settings.h"
+#include "engine/uResizer.h"
+#include "platform/FileSystem.h"
+#include "platform/Random.h"
+#include "scene/uProjectExtractor.h"
+
+namespace calmora {
+namespace {
+
+// The package's entry 0 is the project and entry 1 is passed over; a project has at most eight
+// sound entries, so entries past these ten are never used and are not extracted.
+constexpr int32_t kMaxUsefulEntries = 2 + kSoundSlots;
+
+}  // namespace
+
+TfmStndAlneScr::TfmStndAlneScr(const TShowServices& services, TShowEnvironment environment)
+    : services_(services), environment_(std::move(environment)) {}
+
+TfmStndAlneScr::~TfmStndAlneScr() {
+    if (Tag != -1) {
+        // Destroyed without a close (the process is ending): still leave no files behind.
+        try {
+            FormClose();
+        } catch (const std::exception&) {
+        }
+    }
+    FormDestroy();
+}
+
+void TfmStndAlneScr::FormCreate() {
+    IsWindowed = environment_.Windowed;
+    services_.View.ApplyForm(IsWindowed);
+}
+
+void TfmStndAlneScr::FormShow() {
+    try {
+        StartUp();
+    } catch (const std::exception& error) {
+        // The rest of the start-up is skipped; the window stays and can still be closed.
+        services_.View.ShowError(error.what());
+    }
+}
+
+void TfmStndAlneScr::StartUp() {
+    ShowView& view = services_.View;
+    Randomize();
+    SoundEffect = std::make_unique<TSoundEffect>(services_.Audio, services_.Fallback);
+
+    const TTempNames& temp = environment_.Temp;
+    TempDir = temp.Dir;
+    TempProjectFile = temp.ProjectFile();
+    TempWaveFile = temp.WaveFile();
+    if (TempDir.empty()) throw std::runtime_error("No private temporary folder is available.");
+
+    TSettings settings = ReadSettings(environment_.SettingsPath);
+    const TSettingsOverrides& o = environment_.Overrides;
+    SpeedSetting = o.Speed.value_or(settings.Speed);
+    Stretch = o.Stretch.value_or(settings.Stretch);
+    Proportional = o.Proportional.value_or(settings.Proportional);
+    SoundOn = o.Sound.value_or(settings.Sound);
+
+    int64_t position = 0;
+    int32_t count = 0;
+    FindPackage(environment_.ProgramPath, position, count);
+    PackageCount = count;
+    std::vector<std::string> targets;
+    for (int32_t n = 0; n < std::min(count, kMaxUsefulEntries); ++n) {
+        if (n == 0) {
+            targets.push_back(TempProjectFile);
+        } else if (n == 1) {
+            targets.emplace_back();
+        } else {
+            targets.push_back(temp.ClipFile(n));
+        }
+    }
+    // A stale file of an earlier run must not stand in for an entry that is not extracted now.
+    DeleteFileIfExists(TempProjectFile);
+    for (const std::string& name : targets) {
+        if (!name.empty()) ExtractedFiles.push_back(name);
+    }
+    ExtractEntries(environment_.ProgramPath, targets);
+
+    Project = std::make_unique<TProject>();
+    Project->LoadFromFile(TempProjectFile);
+
+    const int soundCount = Project->SoundCount();
+    for (int i = 0; i < soundCount; ++i) {
+        TSoundEntry& entry = Project->Sounds[static_cast<size_t>(i)];
+        const size_t target = static_cast<size_t>(i) + 2;
+        // An entry without a clip of its own gets no file (which also ends the sound list there).
+        entry.SetName(count > 2 && target < targets.size() ? targets[target] : std::string());
+    }
+
+    Engine = std::make_unique<TAnimEngine>(services_.Ticks);
+
+    const int pictureWidth = Project->Picture ? Project->Picture->Width() : 0;
+    const int pictureHeight = Project->Picture ? Project->Picture->Height() : 0;
+    if (IsWindowed) {
+        FrameBitmap = std::make_unique<Bitmap32>();
+        FrameBitmap->SetFrameSize(view.ClientWidth(), view.ClientHeight());
+        view.SetBounds((view.ScreenWidth() - pictureWidth) / 2, (view.ScreenHeight() - pictureHeight) / 2, pictureWidth,
+                       pictureHeight);
+    } else {
+        view.SetBounds(0, 0, view.ScreenWidth(), view.ScreenHeight());
+    }
+
+    if (Stretch) ResizeProject(Proportional, *Project, view.ClientWidth(), view.ClientHeight());
+
+    Project->SetSpeed(SpeedSetting);
+    Engine->SetProject(Project.get());
+    Engine->Prepare();
+    Engine->EnableWeather(Project->Weather && Project->Weather->Kind > 0);
+
+    LastMouseX = -1;
+    LastMouseY = -1;
+    IdleInstalled = true;
+
+    if (!IsWindowed) {
+        view.MakeTopmost();
+        if (services_.Password.PlatformId() == 1) {
+            view.SetScreenSaverRunning(true);
+            ScreenSaverFlagSet = true;
+        }
+        view.ShowCursor(false);
+        CursorHidden = true;
+    }
+
+    if (count > 1 && SoundOn) {
+        InitSoundSchedule();
+        UpdateSoundSchedule();
+        if (Tag == -1) return;  // closed while the first clips started
+    }
+
+    view.SetCaption(Project->Title);
+}
+
+void TfmStndAlneScr::AppIdle(bool& Done) {
+    if (Tag == -1 || !Engine) {
+        Done = true;
+        return;
+    }
+    try {
+        Engine->Step();
+        UpdateSoundSchedule();
+        if (Tag == -1) return;  // closed during the schedule's message processing
+        DrawFrame();
+        Done = false;
+
+        // Frames start at least 32 ms apart. The difference of two readings of the wrapping
+        // counter is taken unsigned, so the wrap after 49.7 days costs nothing.
+        TickSource& ticks = services_.Ticks;
+        if (HaveLastFrameTick) {
+            const uint32_t elapsed = TicksSince(LastFrameTick, ticks.Now());
+            if (elapsed < kFramePeriodMs) ticks.Sleep(kFramePeriodMs - elapsed);
+        }
+        LastFrameTick = ticks.Now();
+        HaveLastFrameTick = true;
+    } catch (const std::exception&) {
+        // A failed frame does not end the show.
+    }
+}
+
+void TfmStndAlneScr::DrawFrame() {
+    if (!Engine) return;
+    ShowView& view = services_.View;
+    Bitmap32& output = Engine->GetOutput();
+    if (IsWindowed) {
+        if (!FrameBitmap) return;
+        FrameBitmap->StretchFrom(output);
+        view.Blit(*FrameBitmap, 0, 0);
+        return;
+    }
+    int x = 0;
+    int y = 0;
+    if (!Stretch || Proportional) {
+        const Bitmap32* picture = Engine->Picture();
+        const int width = picture ? picture->Width() : 0;
+        const int height = picture ? picture->Height() : 0;
+        x = (view.ScreenWidth() - width) / 2;
+        y = (view.ScreenHeight() - height) / 2;
+    }
+    view.Blit(output, x, y);
+}
+
+void TfmStndAlneScr::FormMouseMove(int X, int Y) {
+    if (IsWindowed) return;
+    if (MoveGrace > 0) {
+        --MoveGrace;
+        return;
+    }
+    if (LastMouseX == -1) LastMouseX = X;
+    if (LastMouseY == -1) LastMouseY = Y;
+    const bool moved = std::abs(static_cast<int64_t>(X) - LastMouseX) > 2 || std::abs(static_cast<int64_t>(Y) - LastMouseY) > 2;
+    // Kept before the close, which may keep the window open after a refused password.
+    LastMouseX = X;
+    LastMouseY = Y;
+    if (moved) Close();
+}
+
+void TfmStndAlneScr::FormMouseDown() {
+    if (!IsWindowed) Close();
+}
+
+void TfmStndAlneScr::FormKeyDown() {
+    if (!IsWindowed) Close();
+}
+
+void TfmStndAlneScr::FormResize() {
+    if (IsWindowed && FrameBitmap) FrameBitmap->SetFrameSize(services_.View.ClientWidth(), services_.View.ClientHeight());
+}
+
+void TfmStndAlneScr::FormCloseQuery(bool& CanClose) {
+    PasswordSystem& system = services_.Password;
+    if (system.PlatformId() != 1) {
+        CanClose = true;
+        return;
+    }
+    MoveGrace = 5;
+    bool answer = true;
+    try {
+        if (system.OpenDesktopKey()) {
+            services_.View.ShowCursor(true);
+            try {
+                const std::optional<int32_t> usePassword = system.ReadUsePassword();
+                if (usePassword && *usePassword != 0) {
+                    const auto result = system.VerifyPassword(SystemLibraryPath(system.SystemDirectory(), "PASSWORD.CPL"));
+                    answer = result != PasswordSystem::TVerifyResult::Refused;
+                }
+            } catch (const std::exception&) {
+                answer = true;
+            }
+            services_.View.ShowCursor(false);
+        }
+    } catch (const std::exception&) {
+        answer = true;
+    }
+    try {
+        system.CloseDesktopKey();
+    } catch (const std::exception&) {
+    }
+    // Only an explicit refusal by the verifier keeps the window open.
+    CanClose = answer;
+}
+
+void TfmStndAlneScr::Close() {
+    if (Tag == -1) return;
+    bool canClose = true;
+    FormCloseQuery(canClose);
+    if (!canClose) return;
+    FormClose();
+    services_.View.CloseWindow();
+}
+
+void TfmStndAlneScr::FormClose() {
+    if (Tag == -1) return;
+    IdleInstalled = false;
+    // Every extracted file goes: the clips of the sound list and any clip beyond it, the project.
+    for (const std::string& name : ExtractedFiles) {
+        try {
+            DeleteFileIfExists(name);
+        } catch (const std::exception&) {
+        }
+    }
+    DeleteFileIfExists(TempProjectFile);
+    DeleteFileIfExists(TempWaveFile);
+    Tag = -1;
+    Engine.reset();
+    Project.reset();
+    if (!IsWindowed) {
+        if (ScreenSaverFlagSet) {
+            services_.View.SetScreenSaverRunning(false);
+            ScreenSaverFlagSet = false;
+        }
+        if (CursorHidden) {
+            services_.View.ShowCursor(true);
+            CursorHidden = false;
+        }
+    }
+    if (SoundEffect) {
+        try {
+            SoundEffect->StopAll();
+        } catch (const std::exception&) {
+        }
+        SoundEffect.reset();
+    }
+}
+
+void TfmStndAlneScr::FormDestroy() { FrameBitmap.reset(); }
+
+void TfmStndAlneScr::InitSoundSchedule() {
+    if (!Project || !SoundEffect) return;
+    try {
+        const int soundCount = Project->SoundCount();
+        for (int i = 0; i < soundCount; ++i) {
+            TSoundState& state = SoundStates[static_cast<size_t>(i)];
+            const TSoundEntry& entry = Project->Sounds[static_cast<size_t>(i)];
+            state.Active = false;
+            state.PlayedOnce = false;
+            state.StartTick = services_.Ticks.Now();
+            state.ClipIndex = -1;
+            if (!FileExists(entry.Name())) continue;
+            state.Active = true;
+            try {
+                state.ClipIndex = SoundEffect->Count();
+                SoundEffect->AddSound(entry.Name());
+                if (entry.PlayMode == 1) state.WaitSeconds = RandomRange(entry.MinInterval, entry.MaxInterval);
+            } catch (const std::exception&) {
+                state.Active = false;
+            }
+        }
+    } catch (const std::exception&) {
+    }
+}
+
+void TfmStndAlneScr::UpdateSoundSchedule() {
+    if (!Project || !SoundEffect) return;
+    try {
+        const int soundCount = Project->SoundCount();
+        for (int i = 0; i < soundCount; ++i) {
+            TSoundState& state = SoundStates[static_cast<size_t>(i)];
+            const uint32_t now = services_.Ticks.Now();
+            // Whole seconds since the wait began, from the unsigned difference of the wrapping
+            // counter: a wait that straddles the wrap runs out on time.
+            const int64_t elapsed = TicksSince(state.StartTick, now) / 1000;
+            if (!state.Active) continue;
+            const TSoundEntry& entry = Project->Sounds[static_cast<size_t>(i)];
+            bool due = false;
+            switch (entry.PlayMode) {
+                case 0:
+                    due = !state.PlayedOnce;
+                    state.PlayedOnce = true;
+                    break;
+                case 1:
+                    if (elapsed >= state.WaitSeconds) {
+                        due = true;
+                        state.StartTick = now;
+                        state.WaitSeconds = RandomRange(entry.MinInterval, entry.MaxInterval);
+                    }
+                    break;
+                case 2:
+                    if (elapsed >= entry.MinInterval) {
+                        due = true;
+                        state.StartTick = now;
+                    }
+                    break;
+                default:
+                    break;
+            }
+            if (!due) continue;
+            SoundEffect->Play(state.ClipIndex, entry.PlayMode == 0);
+            services_.View.ProcessMessages();
+            // A close handled there has freed the project and the player: touch nothing more.
+            if (Tag == -1) return;
+        }
+    } catch (const std::exception&) {
+    }
+}
+
+std::string SystemLibraryPath(const std::string& directory, const std::string& library) {
+    if (directory.empty() || directory.back() == '\\') return directory + library;
+    return directory + "\\" + library;
+}
+
+}  // namespace calmora

@@ -1,0 +1,121 @@
+// The show window's logic: start-up, the idle-handler frame loop with its 32 ms pacing, drawing,
+// the input rules that end a full-screen show, the password check on close and the clean-up. It
+// reaches the window, the audio and the system only through the interfaces it is given.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/uAnimEngine.h"
+#include "host/PasswordSystem.h"
+#include "host/ShowView.h"
+#include "host/TempNames.h"
+#include "platform/Bitmap32.h"
+#include "platform/TickSource.h"
+#include "scene/uQVProject.h"
+#include "sound/AudioDevice.h"
+#include "sound/uSoundEffect.h"
+
+namespace calmora {
+
+// The objects the show talks to; all of them outlive it.
+struct TShowServices {
+    ShowView& View;
+    PasswordSystem& Password;
+    AudioDevice& Audio;
+    FallbackSound& Fallback;
+    TickSource& Ticks;
+};
+
+// Values that replace the settings file's for one run (the Linux player's option flags).
+struct TSettingsOverrides {
+    std::optional<int32_t> Speed;
+    std::optional<bool> Stretch;
+    std::optional<bool> Proportional;
+    std::optional<bool> Sound;
+};
+
+// Where the show finds its scene and puts its files.
+struct TShowEnvironment {
+    std::string ProgramPath;   // the file that carries the package (the running program)
+    bool Windowed = false;     // the ".EXE" form: an ordinary window that input does not close
+    TTempNames Temp;           // temporary folder and file names
+    std::string SettingsPath;  // the settings ini file
+    TSettingsOverrides Overrides;
+};
+
+class TfmStndAlneScr {
+public:
+    TfmStndAlneScr(const TShowServices& services, TShowEnvironment environment);
+    ~TfmStndAlneScr();  // FormDestroy
+    TfmStndAlneScr(const TfmStndAlneScr&) = delete;
+    TfmStndAlneScr& operator=(const TfmStndAlneScr&) = delete;
+
+    // Event handlers, called by the backend as the window's events arrive.
+    void FormCreate();
+    void FormShow();
+    void FormActivate() {}
+    void FormResize();
+    void FormMouseMove(int X, int Y);
+    void FormMouseDown();
+    void FormKeyDown();
+    void FormCloseQuery(bool& CanClose);
+    void FormClose();
+    void FormDestroy();
+
+    // The idle handler: one frame. Done is preset to true by the caller; a frame that runs sets
+    // it to false so that the loop calls again at once instead of waiting for a message.
+    void AppIdle(bool& Done);
+    void DrawFrame();
+    void InitSoundSchedule();
+    void UpdateSoundSchedule();
+
+    // A request to close (input, or the system's close button): asks FormCloseQuery, and when it
+    // allows, runs FormClose and closes the view. Does nothing once the window is closed.
+    void Close();
+    bool IdleHandlerInstalled() const { return IdleInstalled; }
+    bool IsClosed() const { return Tag == -1; }
+
+    // Settings of this show.
+    bool Stretch = true;
+    bool Proportional = false;
+    bool SoundOn = true;
+    int32_t SpeedSetting = 100;
+
+    std::unique_ptr<TAnimEngine> Engine;  // freed before Project: it points into it
+    std::unique_ptr<TProject> Project;
+    std::string TempWaveFile;
+    std::string TempProjectFile;
+    std::array<TSoundState, kSoundSlots> SoundStates{};
+    std::string TempDir;
+    std::unique_ptr<TSoundEffect> SoundEffect;
+    std::unique_ptr<Bitmap32> FrameBitmap;  // windowed form only
+    // Every file the start-up extracted (project and clips); all of them go at close.
+    std::vector<std::string> ExtractedFiles;
+    int32_t PackageCount = 0;
+
+    int Tag = 0;  // -1 once the window has closed
+    bool IsWindowed = false;
+    bool IdleInstalled = false;
+    bool CursorHidden = false;        // balanced by the close
+    bool ScreenSaverFlagSet = false;  // balanced by the close
+    // Pacing: the tick at the end of the previous frame; none before the first frame.
+    uint32_t LastFrameTick = 0;
+    bool HaveLastFrameTick = false;
+    int LastMouseX = -1;
+    int LastMouseY = -1;
+    int MoveGrace = 5;
+
+    static constexpr uint32_t kFramePeriodMs = 32;
+
+private:
+    void StartUp();
+
+    TShowServices services_;
+    TShowEnvironment environment_;
+};
+
+}  // namespace calmora

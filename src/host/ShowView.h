@@ -1,0 +1,51 @@
+// What the show window's logic (TfmStndAlneScr) needs of the window it runs in. The Win32 and SDL
+// backends implement it; the tests use a recording fake. Texts are the scene's bytes
+// (Windows-1252); a backend converts them for its toolkit.
+#pragma once
+#include <string>
+
+#include "platform/Bitmap32.h"
+
+namespace calmora {
+
+class ShowView {
+public:
+    virtual ~ShowView() = default;
+
+    // Fixes the window's form before it is shown: windowed is an ordinary sizeable window with a
+    // caption; full screen is borderless and stays on top.
+    virtual void ApplyForm(bool windowed) = 0;
+
+    // The client area's size; it reflects SetBounds as soon as SetBounds returns.
+    virtual int ClientWidth() = 0;
+    virtual int ClientHeight() = 0;
+    // The primary display in pixels (for a show drawn into a foreign window: that window's size).
+    virtual int ScreenWidth() = 0;
+    virtual int ScreenHeight() = 0;
+    // Outer bounds of the window, border and caption included. The backend reports the resulting
+    // client size change through TfmStndAlneScr::FormResize (straight away or later).
+    virtual void SetBounds(int left, int top, int width, int height) = 0;
+
+    // Copies `frame` one-to-one onto the client area with its top-left corner at (x, y), clipped.
+    // What the frame does not cover shows the window's black background.
+    virtual void Blit(const Bitmap32& frame, int x, int y) = 0;
+    virtual void SetCaption(const std::string& text) = 0;
+
+    // Shows or hides the mouse pointer over the window (calls are balanced by the logic).
+    virtual void ShowCursor(bool show) = 0;
+    // Full screen: makes the window topmost and hides the application's taskbar button.
+    virtual void MakeTopmost() = 0;
+    // Tells the system that a screensaver runs (only called on the platform family with id 1).
+    virtual void SetScreenSaverRunning(bool running) = 0;
+
+    // Handles the window messages that wait, calling the form's handlers as usual (input may close
+    // the window meanwhile). Never runs the idle handler.
+    virtual void ProcessMessages() = 0;
+    // The window has been closed by the logic (FormClose has run): take it off the screen and end
+    // the message loop once the running handler returns.
+    virtual void CloseWindow() = 0;
+    // An error message box with an OK button; returns when the user has closed it.
+    virtual void ShowError(const std::string& text) = 0;
+};
+
+}  // namespace calmora
