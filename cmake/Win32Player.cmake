@@ -17,12 +17,12 @@ add_executable(calmora_scr WIN32
 set_target_properties(calmora_scr PROPERTIES OUTPUT_NAME calmora SUFFIX .scr)
 target_compile_definitions(calmora_scr PRIVATE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601 WINVER=0x0601)
 target_link_libraries(calmora_scr PRIVATE calmora_host comctl32 gdi32 user32 advapi32 winmm dsound dxguid ole32)
-target_link_options(calmora_scr PRIVATE -static -static-libgcc -static-libstdc++)
+target_link_options(calmora_scr PRIVATE -static -static-libgcc -static-libstdc++ -s)
 set_property(SOURCE apps/calmora-scr/calmora-scr.rc APPEND PROPERTY OBJECT_DEPENDS
   ${CMAKE_SOURCE_DIR}/apps/calmora-scr/calmora-scr.manifest)
 
 # A small host window for the tests under Wine: it gives the screensaver a window for /p.
-add_executable(calmora_testhost WIN32 tests/wine/testhost/TestHost.cpp)
+add_executable(calmora_testhost tests/wine/testhost/TestHost.cpp)
 set_target_properties(calmora_testhost PROPERTIES OUTPUT_NAME calmora-testhost)
 target_compile_definitions(calmora_testhost PRIVATE WIN32_LEAN_AND_MEAN NOMINMAX)
 target_link_libraries(calmora_testhost PRIVATE gdi32 user32)
