@@ -9,6 +9,7 @@
 //   focus CAPTION          names the control that has the keyboard focus in that window.
 //   wait CAPTION SECONDS   waits until a visible window with that caption exists.
 //   gone CAPTION SECONDS   waits until no visible window with that caption exists.
+//   close CAPTION          asks that window to close, as its close box would (WM_CLOSE).
 //
 // Lines are "key=value" pairs separated by tabs, so the test scripts can pick fields with awk.
 #include <windows.h>
@@ -254,7 +255,7 @@ int Focus(const std::string& caption) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: calmora-testhost preview|windows|dump|focus|wait|gone ...\n");
+        std::fprintf(stderr, "usage: calmora-testhost preview|windows|dump|focus|wait|gone|close ...\n");
         return 2;
     }
     const std::string command = argv[1];
@@ -270,6 +271,12 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (command == "focus" && argc >= 3) return Focus(argv[2]);
+    if (command == "close" && argc >= 3) {
+        HWND window = FindVisibleWindow(argv[2]);
+        if (window == nullptr) return 1;
+        PostMessageA(window, WM_CLOSE, 0, 0);
+        return 0;
+    }
     if (command == "wait" && argc >= 4) return WaitFor(argv[2], std::atof(argv[3]), true);
     if (command == "gone" && argc >= 4) return WaitFor(argv[2], std::atof(argv[3]), false);
     std::fprintf(stderr, "calmora-testhost: unknown command\n");
