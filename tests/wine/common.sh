@@ -46,7 +46,7 @@ cleanup() {
   # This prefix's own server and the Windows processes it still runs.
   "$WINESERVER" -k 2>/dev/null || true
   for pid in "${PIDS[@]}"; do wait "$pid" 2>/dev/null || true; done
-  if [ "$status" -eq 0 ]; then rm -rf "$WORK"; else echo "(work folder kept: $WORK)"; fi
+  if [ "$status" -eq 0 ] && [ -z "${CALMORA_KEEP_WINE_WORK:-}" ]; then rm -rf "$WORK"; else echo "(work folder kept: $WORK)"; fi
 }
 trap cleanup EXIT
 

@@ -24,7 +24,8 @@ int Usage() {
                  "                                                    at (AX, AY) and REF stretched to W x H\n"
                  "       wine_check spread A.png X0 Y0 X1 Y1          distinct colours inside the rectangle\n"
                  "       wine_check wavpeak CLIP.wav                  largest |sample| of a 16-bit clip\n"
-                 "       wine_check rawpeak OUT.raw RATE              peak and where the sound is (16-bit mono)\n");
+                 "       wine_check rawpeak OUT.raw RATE              peak and where the sound is (16-bit mono)\n"
+                 "       wine_check tone CLIP.wav PEAK SECONDS        a 441 Hz tone, 22050 Hz mono 16-bit\n");
     return 2;
 }
 
@@ -125,6 +126,17 @@ int RawPeak(const std::string& file, int rate) {
     return 0;
 }
 
+int Tone(const std::string& file, int peak, double seconds) {
+    const int rate = 22050;
+    std::vector<int16_t> samples(static_cast<size_t>(seconds * rate));
+    for (size_t i = 0; i < samples.size(); ++i) {
+        const double t = static_cast<double>(i) / rate;
+        samples[i] = static_cast<int16_t>(std::lround(peak * std::sin(2 * M_PI * 441.0 * t)));
+    }
+    const std::vector<uint8_t> wav = calmora::MakeWav16(samples, 1, rate);
+    return calmora::WriteWholeFile(file, wav.data(), wav.size()) ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -135,6 +147,7 @@ int main(int argc, char** argv) {
         if (a.size() == 7 && a[1] == "spread") return Spread(a[2], std::stoi(a[3]), std::stoi(a[4]), std::stoi(a[5]), std::stoi(a[6]));
         if (a.size() == 3 && a[1] == "wavpeak") return WavPeak(a[2]);
         if (a.size() == 4 && a[1] == "rawpeak") return RawPeak(a[2], std::stoi(a[3]));
+        if (a.size() == 5 && a[1] == "tone") return Tone(a[2], std::stoi(a[3]), std::stod(a[4]));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "wine_check: %s\n", e.what());
         return 1;
