@@ -143,9 +143,14 @@ void RegisterControlClasses(HINSTANCE instance) {
 
 HWND CreatePanel(HWND parent, TPanelStyle* style, int x, int y, int width, int height, bool focusable, int id) {
     DWORD windowStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
-    if (focusable) windowStyle |= WS_TABSTOP;
-    // CONTROLPARENT: the dialog's Tab key walks into the panel's controls.
-    return CreateWindowExA(WS_EX_CONTROLPARENT, kPanelClass, "", windowStyle, x, y, width, height, parent,
+    // A focusable panel is a stop of the Tab key itself; any other is a container the Tab key
+    // walks into (CONTROLPARENT), which the dialog manager never focuses.
+    DWORD exStyle = WS_EX_CONTROLPARENT;
+    if (focusable) {
+        windowStyle |= WS_TABSTOP;
+        exStyle = 0;
+    }
+    return CreateWindowExA(exStyle, kPanelClass, "", windowStyle, x, y, width, height, parent,
                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr), style);
 }
 

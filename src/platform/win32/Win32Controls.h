@@ -29,7 +29,8 @@ struct TPanelStyle {
 void RegisterControlClasses(HINSTANCE instance);
 
 // A panel at (x, y, width, height) in `parent`. `style` must outlive the window. Notifications of
-// its children (WM_COMMAND, WM_HSCROLL, WM_NOTIFY) go on to the top-level window.
+// its children (WM_COMMAND, WM_HSCROLL, WM_NOTIFY) go on to the top-level window. A focusable
+// panel takes the keyboard focus itself and must hold no focusable control.
 HWND CreatePanel(HWND parent, TPanelStyle* style, int x, int y, int width, int height, bool focusable, int id);
 
 // An image control that shows a copy of a bitmap.
