@@ -133,10 +133,11 @@ void Win32ShowWindow::ApplyForm(bool windowed) {
         // An ordinary window: sizeable border and caption, not on top.
         SetWindowPos(window_, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     } else {
-        // No border, no caption; off the taskbar.
+        // No border, no caption, off the taskbar, and covering the screen from the start, so that
+        // a show whose start-up fails is still a plain black screen that input closes.
         SetWindowLongPtrA(window_, GWL_STYLE, WS_POPUP | WS_CLIPCHILDREN);
         SetWindowLongPtrA(window_, GWL_EXSTYLE, WS_EX_TOPMOST | WS_EX_TOOLWINDOW);
-        SetWindowPos(window_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+        SetWindowPos(window_, HWND_TOPMOST, 0, 0, ScreenWidth(), ScreenHeight(), SWP_NOACTIVATE | SWP_FRAMECHANGED);
     }
 }
 
