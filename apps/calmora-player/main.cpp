@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "config/OptionFlags.h"
 #include "config/Settings.h"
 #include "host/PlayerSwitches.h"
 #include "host/StandAloneScr.h"
@@ -115,6 +116,11 @@ int RunHack(const TPlayerCommand& command) {
 int main(int argc, char** argv) {
     using namespace calmora;
     const std::vector<std::string> args(argv, argv + argc);
+    if (args.size() >= 2 && args[1] == "--xscreensaver-xml") {
+        // XScreenSaver's option file for this player, installed under the name given.
+        std::fputs(XScreenSaverOptionFile(args.size() > 2 ? args[2] : NameOf(args[0])).c_str(), stdout);
+        return 0;
+    }
     const TPlayerCommand command = ParsePlayerCommand(args, std::getenv("XSCREENSAVER_WINDOW"));
     if (!command.Error.empty()) {
         std::fprintf(stderr, "calmora-player: %s\n%s", command.Error.c_str(), PlayerUsage(NameOf(args[0])).c_str());

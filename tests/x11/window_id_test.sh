@@ -15,6 +15,17 @@ id=$(head -1 "$WORK/window-id")
 printf -v hex '0x%x' "$id"
 echo "test window: $id ($hex)"
 
+echo "== /p ID: the still picture, drawn once"
+cp "$WORK/lake" "$WORK/lake.scr"
+"$WORK/lake.scr" /p "$id" || fail "the preview failed"
+shot "$WORK/preview.png"
+colours=$(/usr/bin/convert "$WORK/preview.png" -crop 400x300+100+50 +repage -unique-colors txt:- | grep -vc '^#')
+[ "$colours" -ge 2 ] || fail "the preview drew nothing into the window"
+[ -z "$(temp_files)" ] || fail "the preview left temporary files: $(temp_files)"
+"$WORK/lake.scr" /p 4242 || fail "a preview into no window failed"
+"$WORK/lake.scr" /p 12ab && fail "a handle that is no number was taken"
+
+echo "== -window-id"
 "$WORK/lake" -window-id "$hex" -fps >"$WORK/player.log" 2>&1 &
 pid=$!; PIDS+=($pid)
 sleep 2

@@ -41,6 +41,9 @@ const Glyph* Find(char c) {
 void FpsOverlay::Frame() {
     const uint64_t now = ClockNs(CLOCK_MONOTONIC);
     const uint64_t cpu = ClockNs(CLOCK_PROCESS_CPUTIME_ID);
+    if (firstNs_ == 0) firstNs_ = now;
+    lastNs_ = now;
+    ++totalFrames_;
     if (windowStartNs_ == 0) {
         windowStartNs_ = now;
         cpuStartNs_ = cpu;
@@ -56,6 +59,14 @@ void FpsOverlay::Frame() {
     windowStartNs_ = now;
     cpuStartNs_ = cpu;
     frames_ = 0;
+}
+
+std::string FpsOverlay::Summary() const {
+    const double seconds = static_cast<double>(lastNs_ - firstNs_) / 1e9;
+    char buffer[96];
+    std::snprintf(buffer, sizeof buffer, "%ld frames in %.2f s (%.2f fps)", totalFrames_, seconds,
+                  seconds > 0 ? static_cast<double>(totalFrames_ - 1) / seconds : 0.0);
+    return buffer;
 }
 
 void FpsOverlay::Draw(uint32_t* pixels, int width, int height, int pitchBytes) const {

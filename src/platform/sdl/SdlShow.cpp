@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <functional>
@@ -26,7 +27,11 @@ class SdlShowView final : public ShowView {
 public:
     SdlShowView(const TSdlShowOptions& options, std::function<void()> pump)
         : options_(options), pump_(std::move(pump)) {}
-    ~SdlShowView() override { Destroy(); }
+    ~SdlShowView() override {
+        // With -fps the figures of the whole run go to stderr too, for scripts.
+        if (options_.Fps) std::fprintf(stderr, "calmora-player: %s\n", fps_.Summary().c_str());
+        Destroy();
+    }
     SdlShowView(const SdlShowView&) = delete;
     SdlShowView& operator=(const SdlShowView&) = delete;
 
@@ -68,43 +73,9 @@ public:
         if (onResize_) onResize_();
     }
 
-    void Blit(const Bitmap32& frame, int x, int y) override {
-        if (window_ == nullptr) return;
-        SDL_Surface* target = SDL_GetWindowSurface(window_);
-        if (target == nullptr) return;
-        if (target != lastTarget_ || target->w != lastW_ || target->h != lastH_) {
-            lastTarget_ = target;
-            lastW_ = target->w;
-            lastH_ = target->h;
-            clear_ = true;
-        }
-        bool full = false;
-        if (clear_) {
-            SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
-            clear_ = false;
-            full = true;
-        }
-        // One copy: the frame's pixels are wrapped, not converted (same layout as the X surface).
-        SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(frame.Bits()), frame.Width(),
-                                                                 frame.Height(), 32, frame.Width() * 4,
-                                                                 SDL_PIXELFORMAT_RGB888);
-        SDL_Rect dest{x, y, frame.Width(), frame.Height()};
-        if (source != nullptr) {
-            SDL_BlitSurface(source, nullptr, target, &dest);  // clips; dest becomes the drawn part
-            SDL_FreeSurface(source);
-        }
-        if (options_.Fps) {
-            fps_.Frame();
-            if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
-            fps_.Draw(static_cast<uint32_t*>(target->pixels), target->w, target->h, target->pitch);
-            if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
-            full = true;
-        }
-        if (full || dest.w <= 0 || dest.h <= 0) {
-            SDL_UpdateWindowSurface(window_);
-        } else {
-            SDL_UpdateWindowSurfaceRects(window_, &dest, 1);
-        }
+    void Blit(const Bitmap32& frame, int x, int y) override { Copy(frame, x, y, 0, frame.Height() - 1, false); }
+    void BlitRows(const Bitmap32& frame, int x, int y, int firstRow, int lastRow) override {
+        Copy(frame, x, y, firstRow, lastRow, true);
     }
 
     void SetCaption(const std::string& text) override {
@@ -140,6 +111,61 @@ public:
     }
 
 private:
+    // Copies rows first..last of the frame (all of it when the surface is new or the frame moved)
+    // into the window surface, wrapped rather than converted: the X surface has the frame's own
+    // layout, so this is one copy per row. Only the copied rectangle is sent to the server.
+    void Copy(const Bitmap32& frame, int x, int y, int first, int last, bool band) {
+        if (window_ == nullptr) return;
+        SDL_Surface* target = SDL_GetWindowSurface(window_);
+        if (target == nullptr) return;
+        if (target != lastTarget_ || target->w != lastW_ || target->h != lastH_) {
+            lastTarget_ = target;
+            lastW_ = target->w;
+            lastH_ = target->h;
+            clear_ = true;
+        }
+        const SDL_Rect placed{x, y, frame.Width(), frame.Height()};
+        bool full = false;
+        if (clear_) {
+            SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+            clear_ = false;
+            full = true;
+        }
+        if (full || !band || placed.x != lastFrame_.x || placed.y != lastFrame_.y || placed.w != lastFrame_.w ||
+            placed.h != lastFrame_.h) {
+            first = 0;
+            last = frame.Height() - 1;
+        }
+        lastFrame_ = placed;
+        first = std::max(first, 0);
+        last = std::min(last, frame.Height() - 1);
+        SDL_Rect dest{0, 0, 0, 0};
+        if (first <= last) {
+            SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(frame.Row(first)), frame.Width(),
+                                                                     last - first + 1, 32, frame.Width() * 4,
+                                                                     SDL_PIXELFORMAT_RGB888);
+            dest = SDL_Rect{x, y + first, frame.Width(), last - first + 1};
+            if (source != nullptr) {
+                SDL_BlitSurface(source, nullptr, target, &dest);  // clips; dest becomes the drawn part
+                SDL_FreeSurface(source);
+            }
+        }
+        if (options_.Fps) {
+            fps_.Frame();
+            if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
+            fps_.Draw(static_cast<uint32_t*>(target->pixels), target->w, target->h, target->pitch);
+            if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+            // The figures' corner goes to the server with the frame's rows.
+            const SDL_Rect corner{0, std::max(0, target->h - 60), std::min(target->w, 200), std::min(target->h, 60)};
+            SDL_UpdateWindowSurfaceRects(window_, &corner, 1);
+        }
+        if (full) {
+            SDL_UpdateWindowSurface(window_);
+        } else if (dest.w > 0 && dest.h > 0) {
+            SDL_UpdateWindowSurfaceRects(window_, &dest, 1);
+        }
+    }
+
     SDL_Rect Size() {
         SDL_Rect r{0, 0, 0, 0};
         if (window_ != nullptr) SDL_GetWindowSize(window_, &r.w, &r.h);
@@ -157,6 +183,7 @@ private:
     std::function<void()> onResize_;
     SDL_Window* window_ = nullptr;
     SDL_Surface* lastTarget_ = nullptr;
+    SDL_Rect lastFrame_{0, 0, -1, -1};
     int lastW_ = 0;
     int lastH_ = 0;
     bool clear_ = true;
