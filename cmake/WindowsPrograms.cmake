@@ -1,6 +1,6 @@
 # The Windows programs, cross-built with MinGW-w64 as part of the normal build:
-#   windows/x86_64/calmora.scr, windows/i686/calmora.scr   the bare players
-#   windows/Demo.scr, windows/Demo.exe                      the x86_64 player with the demo scene
+#   win64/calmora.scr, win32/calmora.scr    the bare players for x86_64 and i686
+#   demo/Demo.scr, demo/Demo.exe            the x86_64 player with the demo scene
 # Each player is this same source tree configured again with a MinGW toolchain (the top-level
 # CMakeLists builds only the core and the Win32 player then), against a static libjpeg-turbo
 # cross-built from Debian's source package.
@@ -34,7 +34,6 @@ if(NOT CALMORA_NASM)
 endif()
 message(STATUS "Windows programs: x86_64 and i686 calmora.scr with MinGW-w64")
 
-set(CALMORA_WINDOWS_DIR ${CMAKE_BINARY_DIR}/windows)
 set(_ljt_source ${CMAKE_BINARY_DIR}/_deps/libjpeg-turbo-src)
 
 # One copy of the source serves both targets; it stays in the build tree once unpacked.
@@ -48,7 +47,10 @@ ExternalProject_Add(libjpeg_turbo_source
   INSTALL_COMMAND ""
   USES_TERMINAL_DOWNLOAD ON)
 
+set(_calmora_out_x86_64 ${CMAKE_BINARY_DIR}/win64)
+set(_calmora_out_i686 ${CMAKE_BINARY_DIR}/win32)
 foreach(_arch x86_64 i686)
+  set(_out ${_calmora_out_${_arch}})
   set(_prefix ${CMAKE_BINARY_DIR}/_deps/libjpeg-turbo-${_arch})
   set(_toolchain ${CMAKE_SOURCE_DIR}/cmake/mingw-${_arch}.cmake)
   # Only the static library is built; the tools of the package are not needed. The install step
@@ -83,7 +85,7 @@ foreach(_arch x86_64 i686)
   ExternalProject_Add(calmora_scr_${_arch}
     PREFIX ${CMAKE_BINARY_DIR}/_deps/calmora-scr-${_arch}
     SOURCE_DIR ${CMAKE_SOURCE_DIR}
-    BINARY_DIR ${CALMORA_WINDOWS_DIR}/${_arch}
+    BINARY_DIR ${_out}
     DOWNLOAD_COMMAND ""
     UPDATE_COMMAND ""
     DEPENDS libjpeg_turbo_${_arch}
@@ -94,18 +96,22 @@ foreach(_arch x86_64 i686)
       -DJPEG_LIBRARY=${_prefix}/install/lib/libjpeg.a
     INSTALL_COMMAND ""
     BUILD_ALWAYS ON
-    BUILD_BYPRODUCTS ${CALMORA_WINDOWS_DIR}/${_arch}/calmora.scr ${CALMORA_WINDOWS_DIR}/${_arch}/calmora-testhost.exe
+    BUILD_BYPRODUCTS ${_out}/calmora.scr ${_out}/calmora-testhost.exe
     USES_TERMINAL_BUILD ON)
 endforeach()
 
 # The demo screensaver: the x86_64 player with the demo scene appended, and the same file as an
 # .exe, which runs the windowed show.
 add_custom_command(
-  OUTPUT ${CALMORA_WINDOWS_DIR}/Demo.scr ${CALMORA_WINDOWS_DIR}/Demo.exe
-  COMMAND calmora pack ${CALMORA_DEMO_DIR}/scene.ini --player ${CALMORA_WINDOWS_DIR}/x86_64/calmora.scr
-          -o ${CALMORA_WINDOWS_DIR}/Demo.scr
-  COMMAND ${CMAKE_COMMAND} -E copy ${CALMORA_WINDOWS_DIR}/Demo.scr ${CALMORA_WINDOWS_DIR}/Demo.exe
-  DEPENDS calmora calmora_scr_x86_64 ${CALMORA_WINDOWS_DIR}/x86_64/calmora.scr ${CALMORA_DEMO_DIR}/scene.ini
+  OUTPUT ${CALMORA_DEMO_DIR}/Demo.scr ${CALMORA_DEMO_DIR}/Demo.exe
+  COMMAND calmora pack ${CALMORA_DEMO_DIR}/scene.ini --player ${_calmora_out_x86_64}/calmora.scr
+          -o ${CALMORA_DEMO_DIR}/Demo.scr
+  COMMAND ${CMAKE_COMMAND} -E copy ${CALMORA_DEMO_DIR}/Demo.scr ${CALMORA_DEMO_DIR}/Demo.exe
+  DEPENDS calmora calmora_scr_x86_64 ${_calmora_out_x86_64}/calmora.scr ${CALMORA_DEMO_DIR}/scene.ini
   COMMENT "Packing the demo scene into Demo.scr and Demo.exe")
 add_custom_target(calmora_windows_demo ALL
-  DEPENDS ${CALMORA_WINDOWS_DIR}/Demo.scr ${CALMORA_WINDOWS_DIR}/Demo.exe calmora_scr_i686)
+  DEPENDS ${CALMORA_DEMO_DIR}/Demo.scr ${CALMORA_DEMO_DIR}/Demo.exe calmora_scr_i686)
+
+# For the tests under Wine.
+set(CALMORA_WINDOWS_PROGRAMS ${_calmora_out_x86_64}/calmora.scr ${_calmora_out_x86_64}/calmora-testhost.exe
+    ${CALMORA_DEMO_DIR}/Demo.scr ${CALMORA_DEMO_DIR}/Demo.exe)

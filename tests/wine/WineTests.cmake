@@ -10,7 +10,7 @@ set_tests_properties(wine_prefix PROPERTIES LABELS wine FIXTURES_SETUP wine_pref
 foreach(name show preview config windowed nopackage sound)
   if(EXISTS ${CMAKE_CURRENT_LIST_DIR}/${name}_test.sh)
     add_test(NAME wine_${name}
-      COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/${name}_test.sh ${CALMORA_WINDOWS_DIR} ${_wine_prefix}
+      COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/${name}_test.sh ${CMAKE_BINARY_DIR} ${_wine_prefix}
               $<TARGET_FILE:wine_check> ${CALMORA_DEMO_DIR} $<TARGET_FILE:calmora>)
     set_tests_properties(wine_${name} PROPERTIES LABELS wine FIXTURES_REQUIRED wine_prefix
                          RESOURCE_LOCK wine_prefix TIMEOUT 240)

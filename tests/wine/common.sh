@@ -1,10 +1,10 @@
 # Shared by the Wine tests: a private Xvfb, the shared Wine prefix of this build, a work folder
 # with copies of the programs (so each test has its own settings file beside them), screenshots,
 # and the clean-up of everything a test started.
-# Usage: . common.sh WINDOWS_DIR PREFIX WINE_CHECK DEMO_DIR NAME
+# Usage: . common.sh BUILD_DIR PREFIX WINE_CHECK DEMO_DIR NAME
 set -euo pipefail
 
-WINDOWS_DIR=$1
+BUILD_DIR=$1
 PREFIX=$2
 CHECK=$3
 DEMO_DIR=$4
@@ -22,14 +22,14 @@ need Xvfb xwd xdotool
 [ -x "$WINE" ] || fail "$WINE is missing (the wine64 package)"
 [ -x /usr/bin/convert ] || fail "ImageMagick's /usr/bin/convert is missing"
 [ -f "$PREFIX/system.reg" ] || fail "the Wine prefix $PREFIX has not been made (test wine_prefix)"
-for f in Demo.scr Demo.exe x86_64/calmora.scr x86_64/calmora-testhost.exe; do
-  [ -f "$WINDOWS_DIR/$f" ] || fail "$WINDOWS_DIR/$f is missing: build with CALMORA_WINDOWS=ON"
+for f in "$DEMO_DIR/Demo.scr" "$DEMO_DIR/Demo.exe" "$BUILD_DIR/win64/calmora.scr" "$BUILD_DIR/win64/calmora-testhost.exe"; do
+  [ -f "$f" ] || fail "$f is missing: build with CALMORA_WINDOWS=ON"
 done
 
 WORK="$(dirname "$PREFIX")/work-$NAME"
 rm -rf "$WORK"
 mkdir -p "$WORK/bin" "$WORK/home"
-cp "$WINDOWS_DIR/Demo.scr" "$WINDOWS_DIR/Demo.exe" "$WINDOWS_DIR/x86_64/calmora.scr" "$WINDOWS_DIR/x86_64/calmora-testhost.exe" "$WORK/bin/"
+cp "$DEMO_DIR/Demo.scr" "$DEMO_DIR/Demo.exe" "$BUILD_DIR/win64/calmora.scr" "$BUILD_DIR/win64/calmora-testhost.exe" "$WORK/bin/"
 BIN="$WORK/bin"
 HOST="$BIN/calmora-testhost.exe"
 

@@ -3,7 +3,7 @@
 # controls with their captions, positions and Tab order, the scene's title, description and
 # picture; Auto Preview animates the preview; OK writes the four keys to the ini file beside the
 # program, Cancel writes nothing.
-# Usage: config_test.sh WINDOWS_DIR PREFIX WINE_CHECK DEMO_DIR CALMORA
+# Usage: config_test.sh BUILD_DIR PREFIX WINE_CHECK DEMO_DIR CALMORA
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/common.sh" "$1" "$2" "$3" "$4" config
 start_xvfb

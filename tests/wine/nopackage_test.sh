@@ -2,7 +2,7 @@
 # The bare player, which carries no scene, under Wine: /c reports "Unable to extract datafile."
 # with the reason on a second line, then "Data file corrupted.", and ends; /s reports that no
 # scene was found and still shows a window that a key closes.
-# Usage: nopackage_test.sh WINDOWS_DIR PREFIX WINE_CHECK DEMO_DIR CALMORA
+# Usage: nopackage_test.sh BUILD_DIR PREFIX WINE_CHECK DEMO_DIR CALMORA
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/common.sh" "$1" "$2" "$3" "$4" nopackage
 start_xvfb

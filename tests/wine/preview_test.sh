@@ -4,7 +4,7 @@
 # handle names no window, nor when the program carries no scene. (What it draws is tested through
 # the drawing interface with a recording fake: Wine does not show one process's drawing in another
 # process's window.)
-# Usage: preview_test.sh WINDOWS_DIR PREFIX WINE_CHECK DEMO_DIR CALMORA
+# Usage: preview_test.sh BUILD_DIR PREFIX WINE_CHECK DEMO_DIR CALMORA
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/common.sh" "$1" "$2" "$3" "$4" preview
 start_xvfb

@@ -4,7 +4,7 @@
 # holds the single-instance semaphore, small mouse moves are ignored, a key ends it within two
 # seconds, a larger mouse move ends it too, and no temporary file is left. Without a sound card
 # the sound goes through the sndPlaySoundA fallback.
-# Usage: show_test.sh WINDOWS_DIR PREFIX WINE_CHECK DEMO_DIR CALMORA
+# Usage: show_test.sh BUILD_DIR PREFIX WINE_CHECK DEMO_DIR CALMORA
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/common.sh" "$1" "$2" "$3" "$4" show
 CALMORA=$5

@@ -3,7 +3,7 @@
 # DirectSound opens, and a scene whose only clip loops from the start sounds at -8 dB (buffer
 # volume -800: peak about 0.398 of the clip's) for as long as the show runs, past the clip's own
 # length. (Without a sound card, the fallback path is checked by the show test.)
-# Usage: sound_test.sh WINDOWS_DIR PREFIX WINE_CHECK DEMO_DIR CALMORA
+# Usage: sound_test.sh BUILD_DIR PREFIX WINE_CHECK DEMO_DIR CALMORA
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/common.sh" "$1" "$2" "$3" "$4" sound
 CALMORA=$5

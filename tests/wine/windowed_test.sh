@@ -3,7 +3,7 @@
 # size), centred, with a sizeable border and the scene title as its caption, showing the scene
 # fitted to its client area; keys, clicks and mouse movement do not end it; closing it does, and
 # removes the temporary files.
-# Usage: windowed_test.sh WINDOWS_DIR PREFIX WINE_CHECK DEMO_DIR CALMORA
+# Usage: windowed_test.sh BUILD_DIR PREFIX WINE_CHECK DEMO_DIR CALMORA
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/common.sh" "$1" "$2" "$3" "$4" windowed
 CALMORA=$5
