@@ -11,33 +11,40 @@ namespace calmora::win32 {
 
 bool DirectSoundAudio::Open() {
     Close();
-    IDirectSound* device = nullptr;
-    if (FAILED(DirectSoundCreate(nullptr, &device, nullptr)) || device == nullptr) return false;
     HWND owner = owner_ != nullptr ? *owner_ : nullptr;
     if (owner == nullptr) owner = GetDesktopWindow();
-    if (FAILED(device->SetCooperativeLevel(owner, DSSCL_PRIORITY))) {
-        device->Release();
-        return false;
+    // All eight channels or none: a show plays through DirectSound only when every channel is there.
+    for (Channel& channel : channels_) {
+        IDirectSound* device = nullptr;
+        if (FAILED(DirectSoundCreate(nullptr, &device, nullptr)) || device == nullptr ||
+            FAILED(device->SetCooperativeLevel(owner, DSSCL_PRIORITY))) {
+            if (device != nullptr) device->Release();
+            Close();
+            return false;
+        }
+        channel.Device = device;
     }
-    device_ = device;
     return true;
 }
 
 void DirectSoundAudio::Close() {
-    for (int k = kChannels - 1; k >= 0; --k) ReleaseBuffer(k);
-    if (device_ != nullptr) {
-        device_->Release();
-        device_ = nullptr;
+    for (int k = kChannels - 1; k >= 0; --k) {
+        ReleaseBuffer(k);
+        Channel& channel = channels_[static_cast<size_t>(k)];
+        if (channel.Device != nullptr) {
+            channel.Device->Release();
+            channel.Device = nullptr;
+        }
     }
 }
 
 IDirectSoundBuffer* DirectSoundAudio::Buffer(int channel) const {
     if (channel < 0 || channel >= kChannels) return nullptr;
-    return buffers_[static_cast<size_t>(channel)];
+    return channels_[static_cast<size_t>(channel)].Buffer;
 }
 
 void DirectSoundAudio::ReleaseBuffer(int channel) {
-    IDirectSoundBuffer*& buffer = buffers_[static_cast<size_t>(channel)];
+    IDirectSoundBuffer*& buffer = channels_[static_cast<size_t>(channel)].Buffer;
     if (buffer != nullptr) {
         buffer->Stop();
         buffer->Release();
@@ -47,7 +54,8 @@ void DirectSoundAudio::ReleaseBuffer(int channel) {
 
 void DirectSoundAudio::Load(int channel, const std::string& path) {
     if (channel < 0 || channel >= kChannels) throw std::out_of_range("no sound channel " + std::to_string(channel));
-    if (device_ == nullptr) throw std::runtime_error("DirectSound is not open");
+    IDirectSound* device = channels_[static_cast<size_t>(channel)].Device;
+    if (device == nullptr) throw std::runtime_error("DirectSound is not open");
     std::vector<uint8_t> file;
     if (!ReadWholeFile(path, file)) throw std::runtime_error("cannot read " + path);
     const WavClip clip = ParseWav(file.data(), file.size());
@@ -72,7 +80,7 @@ void DirectSoundAudio::Load(int channel, const std::string& path) {
     desc.dwBufferBytes = bytes;
     desc.lpwfxFormat = &format;
     IDirectSoundBuffer* buffer = nullptr;
-    if (FAILED(device_->CreateSoundBuffer(&desc, &buffer, nullptr)) || buffer == nullptr) {
+    if (FAILED(device->CreateSoundBuffer(&desc, &buffer, nullptr)) || buffer == nullptr) {
         throw std::runtime_error("DirectSound cannot make a buffer for " + path);
     }
     void* part1 = nullptr;
@@ -90,7 +98,7 @@ void DirectSoundAudio::Load(int channel, const std::string& path) {
     buffer->Unlock(part1, size1, part2, size2);
 
     ReleaseBuffer(channel);
-    buffers_[static_cast<size_t>(channel)] = buffer;
+    channels_[static_cast<size_t>(channel)].Buffer = buffer;
 }
 
 void DirectSoundAudio::SetVolume(int channel, int32_t hundredthsOfDb) {

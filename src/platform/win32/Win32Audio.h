@@ -1,9 +1,7 @@
-// Sound on Windows: eight DirectSound secondary buffers on one device, and the winmm
-// sndPlaySoundA playback that serves when DirectSound cannot be set up.
-//
-// One device with eight buffers rather than eight devices: each clip still has a channel of its
-// own (its buffer: own volume, own loop flag, own play position), and one device means one mixer
-// and one stream to the sound card instead of eight competing for it.
+// Sound on Windows: eight DirectSound channels, each a DirectSound object of its own bound to the
+// show window with one secondary buffer, and the winmm sndPlaySoundA playback that serves when
+// DirectSound cannot be set up. (The system mixes the eight objects of one process on the same
+// device.)
 #pragma once
 #include <windows.h>
 
@@ -34,12 +32,15 @@ public:
     void Stop(int channel) override;
 
 private:
+    struct Channel {
+        IDirectSound* Device = nullptr;
+        IDirectSoundBuffer* Buffer = nullptr;
+    };
     IDirectSoundBuffer* Buffer(int channel) const;
     void ReleaseBuffer(int channel);
 
     HWND* owner_;
-    IDirectSound* device_ = nullptr;
-    std::array<IDirectSoundBuffer*, kChannels> buffers_{};
+    std::array<Channel, kChannels> channels_{};
 };
 
 // sndPlaySoundA, asynchronous and without the system's default sound.
