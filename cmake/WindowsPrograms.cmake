@@ -35,6 +35,10 @@ endif()
 message(STATUS "Windows programs: x86_64 and i686 calmora.scr with MinGW-w64")
 
 set(_ljt_source ${CMAKE_BINARY_DIR}/_deps/libjpeg-turbo-src)
+# The cross builds run one at a time (the console pool) with this many jobs each: Ninja would
+# otherwise start cores + 2 jobs inside each, on top of the outer build's own.
+cmake_host_system_information(RESULT _calmora_cores QUERY NUMBER_OF_LOGICAL_CORES)
+set(CALMORA_WINDOWS_JOBS ${_calmora_cores} CACHE STRING "Parallel jobs of each Windows cross build")
 
 # One copy of the source serves both targets; it stays in the build tree once unpacked.
 ExternalProject_Add(libjpeg_turbo_source
@@ -73,12 +77,14 @@ foreach(_arch x86_64 i686)
       -DWITH_TURBOJPEG=0
       -DWITH_SIMD=1
       -DCMAKE_ASM_NASM_COMPILER=${CALMORA_NASM}
-    BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target jpeg-static
+    BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target jpeg-static --parallel ${CALMORA_WINDOWS_JOBS}
     INSTALL_COMMAND ${CMAKE_COMMAND} -E make_directory <INSTALL_DIR>/lib <INSTALL_DIR>/include
       COMMAND ${CMAKE_COMMAND} -E copy <BINARY_DIR>/libjpeg.a <INSTALL_DIR>/lib/libjpeg.a
       COMMAND ${CMAKE_COMMAND} -E copy <BINARY_DIR>/jconfig.h <SOURCE_DIR>/jpeglib.h
               <SOURCE_DIR>/jmorecfg.h <SOURCE_DIR>/jerror.h <INSTALL_DIR>/include/
-    BUILD_BYPRODUCTS ${_prefix}/install/lib/libjpeg.a)
+    BUILD_BYPRODUCTS ${_prefix}/install/lib/libjpeg.a
+    USES_TERMINAL_CONFIGURE ON
+    USES_TERMINAL_BUILD ON)
 
   # The player: this tree again, with the MinGW toolchain. Always built, so that source changes
   # reach it; its own build system decides what is out of date.
@@ -94,9 +100,11 @@ foreach(_arch x86_64 i686)
       -DCMAKE_BUILD_TYPE=Release
       -DJPEG_INCLUDE_DIR=${_prefix}/install/include
       -DJPEG_LIBRARY=${_prefix}/install/lib/libjpeg.a
+    BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --parallel ${CALMORA_WINDOWS_JOBS}
     INSTALL_COMMAND ""
     BUILD_ALWAYS ON
     BUILD_BYPRODUCTS ${_out}/calmora.scr ${_out}/calmora-testhost.exe
+    USES_TERMINAL_CONFIGURE ON
     USES_TERMINAL_BUILD ON)
 endforeach()
 

@@ -12,13 +12,13 @@ constexpr char kClassName[] = "CalmoraShowWindow";
 constexpr int kDesignWidth = 696;
 constexpr int kDesignHeight = 480;
 
-void RegisterShowClass(HINSTANCE instance) {
+void RegisterShowClass(HINSTANCE instance, WNDPROC procedure) {
     WNDCLASSEXA wc{};
     if (GetClassInfoExA(instance, kClassName, &wc)) return;
     wc.cbSize = sizeof wc;
     // OWNDC: the frame loop takes the window's DC every frame; a private DC makes that free.
     wc.style = CS_OWNDC | CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = DefWindowProcA;
+    wc.lpfnWndProc = procedure;
     wc.hInstance = instance;
     wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
     wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
@@ -29,15 +29,11 @@ void RegisterShowClass(HINSTANCE instance) {
 }  // namespace
 
 Win32ShowWindow::Win32ShowWindow(HINSTANCE instance, const std::string& title) : title_(title) {
-    RegisterShowClass(instance);
+    RegisterShowClass(instance, &Win32ShowWindow::WindowProc);
     const int left = (GetSystemMetrics(SM_CXSCREEN) - kDesignWidth) / 2;
     const int top = (GetSystemMetrics(SM_CYSCREEN) - kDesignHeight) / 2;
     window_ = CreateWindowExA(WS_EX_TOPMOST | WS_EX_APPWINDOW, kClassName, title.c_str(), WS_OVERLAPPEDWINDOW, left, top,
-                              kDesignWidth, kDesignHeight, nullptr, nullptr, instance, nullptr);
-    if (window_ != nullptr) {
-        SetWindowLongPtrA(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-        SetWindowLongPtrA(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Win32ShowWindow::WindowProc));
-    }
+                              kDesignWidth, kDesignHeight, nullptr, nullptr, instance, this);
 }
 
 Win32ShowWindow::~Win32ShowWindow() {
@@ -48,6 +44,12 @@ Win32ShowWindow::~Win32ShowWindow() {
 }
 
 LRESULT CALLBACK Win32ShowWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
+        auto* self = static_cast<Win32ShowWindow*>(create->lpCreateParams);
+        self->window_ = window;
+        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    }
     auto* self = reinterpret_cast<Win32ShowWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
     if (self == nullptr) return DefWindowProcA(window, message, wParam, lParam);
     return self->Handle(message, wParam, lParam);
