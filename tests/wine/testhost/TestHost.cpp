@@ -78,9 +78,7 @@ void PrintWindow(HWND window, int depth) {
                     static_cast<int>(SendMessageA(window, TBM_GETRANGEMIN, 0, 0)),
                     static_cast<int>(SendMessageA(window, TBM_GETRANGEMAX, 0, 0)));
     }
-    HFONT font = reinterpret_cast<HFONT>(SendMessageA(window, WM_GETFONT, 0, 0));
-    // A font handle of another process cannot be read here; it is printed for comparison only.
-    std::printf("\tfont=%llu\n", static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(font)));
+    std::printf("\n");
 }
 
 void DumpTree(HWND window, int depth) {
