@@ -9,7 +9,7 @@ make_scene "$WORK/scene"
 pack_scene "$WORK/scene" "$WORK/lake"
 
 "$HELPER" window 400 300 100 50 >"$WORK/window-id" &
-PIDS+=($!)
+window_pid=$!; PIDS+=($window_pid)
 wait_for 50 test -s "$WORK/window-id" || fail "the test window was not made"
 id=$(head -1 "$WORK/window-id")
 printf -v hex '0x%x' "$id"
@@ -48,12 +48,13 @@ echo "== a second hack runs beside the first (no lock)"
 second=$!; PIDS+=($second)
 sleep 1
 alive $second || fail "the second hack did not run"
-kill -TERM $second
 
 start=$(date +%s%N)
 kill -TERM $pid
 wait_for 10 dead $pid || fail "SIGTERM did not end the show within a second"
 echo "ended $(( ($(date +%s%N) - start) / 1000000 )) ms after SIGTERM"
-wait_for 10 dead $second || fail "the second hack did not end"
+echo "== the target window goes away"
+kill -TERM $window_pid
+wait_for 50 dead $second || fail "the hack did not end when its window went away"
 [ -z "$(temp_files)" ] || fail "temporary files left: $(temp_files)"
 echo "window_id_test: 1 passed, 0 failed"
