@@ -84,6 +84,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } else if (command.Target == TPlayerTarget::WindowId) {
         FUZZ_CHECK(command.WindowId != 0, "window id 0");
     }
-    if (command.Overrides.Speed) FUZZ_CHECK(*command.Overrides.Speed >= 0, "a negative speed flag");
+    if (command.Overrides.Given[0]) FUZZ_CHECK(command.Overrides.Values.Speed >= 0, "a negative speed flag");
     return 0;
 }
