@@ -90,6 +90,23 @@ void Bitmap32::BlendLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint32_
     int64_t err = dx - dy;
     int64_t x = x0;
     int64_t y = y0;
+    if (x0 >= 0 && y0 >= 0 && x1 >= 0 && y1 >= 0 && x0 < width_ && x1 < width_ && y0 < height_ && y1 < height_) {
+        // Both ends inside: so is every pixel between them, and none needs a check.
+        while (x != x1 || y != y1) {
+            uint32_t& p = rows_[static_cast<size_t>(y)][x];
+            p = BlendOver(colour, p, alpha);
+            const int64_t e2 = 2 * err;
+            if (e2 > -dy) {
+                err -= dy;
+                x += sx;
+            }
+            if (e2 < dx) {
+                err += dx;
+                y += sy;
+            }
+        }
+        return;
+    }
     while (x != x1 || y != y1) {
         // Each coordinate moves monotonically towards its end: once the point is outside on a side
         // where the end lies too, no later pixel can be inside.

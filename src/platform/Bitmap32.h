@@ -70,20 +70,19 @@ private:
     std::vector<uint32_t*> rows_;
 };
 
-// Blend of one channel pair: a = 0 keeps dst, a = 255 gives src.
-inline uint32_t BlendChannel(uint32_t src, uint32_t dst, uint32_t a) {
-    uint32_t v = src * a + dst * (255 - a) + 128;
-    return (v + (v >> 8)) >> 8;
-}
-
+// Source-over of an opaque colour with `alpha` onto a pixel, each channel rounded as
+// (v + 128 + ((v + 128) >> 8)) >> 8 with v = src * a + dst * (255 - a): alpha 0 keeps the pixel,
+// 255 replaces it. Red and blue are blended together in two 16-bit lanes of one word.
 inline uint32_t BlendOver(uint32_t colour, uint32_t pixel, int alpha) {
     if (alpha <= 0) return pixel;
     if (alpha >= 255) return (pixel & 0xFF000000u) | (colour & 0x00FFFFFFu);
     const auto a = static_cast<uint32_t>(alpha);
-    uint32_t b = BlendChannel(colour & 0xFF, pixel & 0xFF, a);
-    uint32_t g = BlendChannel((colour >> 8) & 0xFF, (pixel >> 8) & 0xFF, a);
-    uint32_t r = BlendChannel((colour >> 16) & 0xFF, (pixel >> 16) & 0xFF, a);
-    return (pixel & 0xFF000000u) | (r << 16) | (g << 8) | b;
+    const uint32_t b = 255 - a;
+    uint32_t rb = (colour & 0x00FF00FFu) * a + (pixel & 0x00FF00FFu) * b + 0x00800080u;
+    rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    uint32_t g = ((colour >> 8) & 0xFFu) * a + ((pixel >> 8) & 0xFFu) * b + 0x80u;
+    g = ((g + (g >> 8)) >> 8) & 0xFFu;
+    return (pixel & 0xFF000000u) | rb | (g << 8);
 }
 
 }  // namespace calmora

@@ -104,3 +104,29 @@ TEST(Bitmap32, AHugeLineFarOutsideEndsQuickly) {
 
 }  // namespace
 }  // namespace calmora
+
+namespace calmora {
+namespace {
+
+TEST(Bitmap32, PackedBlendRoundsEveryChannelLikeTheScalarFormula) {
+    auto scalar = [](uint32_t s, uint32_t d, uint32_t a) {
+        const uint32_t v = s * a + d * (255 - a) + 128;
+        return (v + (v >> 8)) >> 8;
+    };
+    for (uint32_t a = 0; a <= 255; a += 3) {
+        for (uint32_t d = 0; d <= 255; d += 5) {
+            for (uint32_t s : {0u, 1u, 127u, 200u, 255u}) {
+                const uint32_t colour = (s << 16) | ((255 - s) << 8) | (s / 2);
+                const uint32_t pixel = 0xAB000000u | (d << 16) | ((d / 3) << 8) | (255 - d);
+                const uint32_t got = BlendOver(colour, pixel, static_cast<int>(a));
+                ASSERT_EQ(got >> 24, 0xABu);
+                ASSERT_EQ((got >> 16) & 255, scalar(s, d, a)) << a << " " << d << " " << s;
+                ASSERT_EQ((got >> 8) & 255, scalar(255 - s, d / 3, a));
+                ASSERT_EQ(got & 255, scalar(s / 2, 255 - d, a));
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace calmora
