@@ -15,3 +15,7 @@ build/calmora render build/demo/Snow.qvp -o "$out/snow" --frames 90 --gif "$out/
 echo "== rendered 90 frames of each demo scene:"
 echo "   $out/lake/frame-0001.png ... and $out/lake.gif"
 echo "   $out/snow/frame-0001.png ... and $out/snow.gif"
+if [ -n "${DISPLAY:-}" ] && [ -x build/demo/calmora-demo ]; then
+  echo "== the demo scene in a window (close it to end)"
+  build/demo/calmora-demo
+fi

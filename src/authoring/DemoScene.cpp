@@ -38,16 +38,18 @@ double ValueNoise(double x, uint32_t seed) {
     return a + (b - a) * s;
 }
 
+// Mountain ridges: sharp-crested noise (folded at its middle) over a few octaves.
 double Ridge(double x, double scale, uint32_t seed) {
     double v = 0;
     double amp = 1;
     double freq = 1 / scale;
     for (int o = 0; o < 5; ++o) {
-        v += amp * ValueNoise(x * freq, seed + static_cast<uint32_t>(o) * 1013u);
+        const double n = ValueNoise(x * freq, seed + static_cast<uint32_t>(o) * 1013u);
+        v += amp * (o < 2 ? 1 - std::fabs(2 * n - 1) : n);
         amp *= 0.5;
         freq *= 2.1;
     }
-    return v / 1.9375;
+    return 1 - v / 1.9375;
 }
 
 struct Rgb {
@@ -88,9 +90,9 @@ void Paint(Bitmap32& picture, Bitmap32& mask) {
         Rgb Colour;
     };
     const Layer layers[] = {
-        {0.30, 0.16, 0.35, 11, {112, 78, 122}},
-        {0.40, 0.13, 0.22, 23, {72, 52, 92}},
-        {0.49, 0.08, 0.12, 37, {34, 28, 52}},
+        {0.20, 0.24, 0.30, 11, {112, 78, 122}},
+        {0.32, 0.20, 0.20, 23, {72, 52, 92}},
+        {0.45, 0.10, 0.11, 37, {34, 28, 52}},
     };
 
     for (int y = 0; y < h; ++y) {
@@ -133,6 +135,16 @@ void Paint(Bitmap32& picture, Bitmap32& mask) {
             } else {
                 const double t = double(y - horizon) / (h - horizon);
                 c = Lerp({60, 56, 96}, {18, 26, 48}, t);
+                if (y >= bandTop) {
+                    // The shallow water: dark, with the moon's glitter in dashes that the waves break up.
+                    c = Lerp({34, 34, 66}, {14, 18, 38}, double(y - bandTop) / (h - bandTop));
+                    const double spread = w * 0.035 + (y - bandTop) * 0.35;
+                    const double near = std::exp(-std::pow((x - moonX) / spread, 2));
+                    const uint32_t dash = Hash(static_cast<uint32_t>(y * 977 + (x / 6) * 31));
+                    if ((dash & 3) == 0) c = Lerp(c, {250, 232, 190}, near * (0.5 + (dash >> 28) / 32.0));
+                    const double ridge = 0.5 + 0.5 * std::sin(y * 1.7 + std::sin(x * 0.05) * 2);
+                    c = Lerp(c, {70, 64, 110}, ridge * 0.25);
+                }
                 mrow[x] = y < bandTop ? 0x000000FFu : 0x00FF00FFu;  // region 1 reflects, region 2 below
             }
             row[x] = Pack(c);
@@ -175,7 +187,9 @@ std::vector<int16_t> WaterLoop(int rate, double seconds) {
     const int fade = rate / 4;
     for (int i = 0; i < fade; ++i) {
         const double a = double(i) / fade;
-        v[static_cast<size_t>(i)] = v[static_cast<size_t>(i)] * a + v[static_cast<size_t>(n - fade + i)] * (1 - a);
+        const auto head = static_cast<size_t>(i);
+        const auto tail = static_cast<size_t>(n) - static_cast<size_t>(fade) + head;
+        v[head] = v[head] * a + v[tail] * (1 - a);
     }
     v.resize(static_cast<size_t>(n - fade));
     double peak = 1e-9;
@@ -203,7 +217,8 @@ std::vector<int16_t> BirdCall(int rate) {
             phase += 2 * kPi * f / rate;
             const double env = std::sin(kPi * t) * std::sin(kPi * t);
             const double s = (std::sin(phase) + 0.25 * std::sin(2 * phase)) * env * 7000;
-            out[static_cast<size_t>(begin + i)] = static_cast<int16_t>(std::clamp(out[static_cast<size_t>(begin + i)] + std::lround(s), -32000L, 32000L));
+            const size_t at = static_cast<size_t>(begin) + static_cast<size_t>(i);
+            out[at] = static_cast<int16_t>(std::clamp(out[at] + std::lround(s), -32000L, 32000L));
         }
     }
     return out;

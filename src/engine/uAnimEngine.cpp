@@ -60,6 +60,12 @@ void TAnimEngine::Prepare() {
     BuildRegionMap();
     RandomizeAllOffsets();
     for (auto& s : scratch_) s.assign(static_cast<size_t>(Width) + 1, TRegionRun{});
+    jitterRows_.assign(static_cast<size_t>(Height), TJitterRow{});
+    for (auto& s : offsetStride_) s.assign(static_cast<size_t>(Width), 0);
+    contiguousSource_ = true;
+    for (int32_t y = 0; y < Height; ++y) {
+        contiguousSource_ = contiguousSource_ && SourceRows[static_cast<size_t>(y)] == SourceRows[0] + static_cast<size_t>(y) * static_cast<size_t>(Width);
+    }
     Step();
     Output->Assign(*picture_);
 }
@@ -176,6 +182,9 @@ void TAnimEngine::Step() {
         hasOffsets_[r] = values[r].Active && (low != 0 || high != 0) && offsets.size() >= static_cast<size_t>(Width);
         smallOffsets_[r] = low >= 0 && high < kMaxTabledOffset;
         maxOffset_[r] = high;
+        if (hasOffsets_[r] && smallOffsets_[r]) {
+            for (size_t x = 0; x < static_cast<size_t>(Width); ++x) offsetStride_[r][x] = static_cast<int64_t>(offsets[x]) * Width;
+        }
     }
 
     for (int32_t y = firstWaterRow; y <= lastWaterRow && y < Height; ++y) {
@@ -199,6 +208,9 @@ void TAnimEngine::Step() {
         } else {
             DisplaceRow(y, values);
         }
+    }
+    if (!UseReferenceStep && (hasOffsets_[0] || hasOffsets_[1] || hasOffsets_[2] || hasOffsets_[3])) {
+        DrawJitteredRegions(firstWaterRow, std::min(lastWaterRow, Height - 1));
     }
 
     for (size_t r = 0; r < 4; ++r) {
@@ -237,6 +249,8 @@ void TAnimEngine::DisplaceRowReference(int32_t y, const std::array<TRowValues, 4
 void TAnimEngine::DisplaceRow(int32_t y, const std::array<TRowValues, 4>& values) {
     // Each column of a row belongs to one region, so the regions can be done one after another.
     std::array<bool, 4> seen{};
+    TJitterRow& jitter = jitterRows_[static_cast<size_t>(y)];
+    jitter.Regions = 0;
     const uint32_t begin = RowRunStart[static_cast<size_t>(y)];
     const uint32_t end = RowRunStart[static_cast<size_t>(y) + 1];
     for (uint32_t i = begin; i < end; ++i) {
@@ -244,7 +258,10 @@ void TAnimEngine::DisplaceRow(int32_t y, const std::array<TRowValues, 4>& values
         if (seen[r] || !values[r].Active) continue;
         seen[r] = true;
         if (hasOffsets_[r]) {
-            CopyJittered(y, static_cast<int32_t>(r), values[r]);
+            const TWaveParam& w = *Waves[r];
+            jitter.Regions |= static_cast<uint8_t>(1u << r);
+            jitter.Dy[r] = w.VertRipple != 0 ? values[r].Dy : 0;
+            jitter.Dx[r] = w.HorzRipple != 0 ? values[r].Dx : 0;
         } else {
             CopySpans(y, static_cast<int32_t>(r), values[r]);
         }
@@ -325,89 +342,93 @@ void TAnimEngine::CopySpans(int32_t y, int32_t region, const TRowValues& v) {
     }
 }
 
-// With column offsets, column x writes row y - o. The offsets of a region are few, so the rows
-// involved are looked up once per offset; columns where the same-region test passes for every
-// offset (the inside of the water) are copied without any test.
-void TAnimEngine::CopyJittered(int32_t y, int32_t region, const TRowValues& v) {
-    if (!smallOffsets_[static_cast<size_t>(region)]) {
-        CopyJitteredPerPixel(y, region, v);
-        return;
+// With column offsets, column x of row y writes row y - o, so one row of water spreads its writes
+// over several rows. Done row after row across the whole width, those rows no longer fit the
+// processor's nearest cache; so the jittered regions are drawn after all rows, a block of columns
+// at a time. The result is the same: a pixel is only ever written from its own column, and within
+// a column the rows still come in order. (Rows of regions without offsets are written in their
+// own row only, and reading happens from the source rows, which no step writes.)
+void TAnimEngine::DrawJitteredRegions(int32_t firstRow, int32_t lastRow) {
+    constexpr int32_t kBlock = 256;
+    for (int32_t from = 0; from < Width; from += kBlock) {
+        const int32_t to = std::min(Width, from + kBlock);
+        for (int32_t y = firstRow; y <= lastRow; ++y) {
+            const TJitterRow& row = jitterRows_[static_cast<size_t>(y)];
+            if (row.Regions == 0) continue;
+            for (int32_t r = 0; r < 4; ++r) {
+                if ((row.Regions & (1u << r)) == 0) continue;
+                const auto i = static_cast<size_t>(r);
+                if (smallOffsets_[i]) {
+                    CopyJittered(y, r, row.Dy[i], row.Dx[i], from, to);
+                } else {
+                    CopyJitteredPerPixel(y, r, row.Dy[i], row.Dx[i], from, to);
+                }
+            }
+        }
     }
-    const TWaveParam& w = *Waves[static_cast<size_t>(region)];
-    const int64_t dy = w.VertRipple != 0 ? v.Dy : 0;
-    const int64_t dx = w.HorzRipple != 0 ? v.Dx : 0;
+}
+
+// The rows that one row of water touches are looked up once per offset instead of once per pixel.
+void TAnimEngine::CopyJittered(int32_t y, int32_t region, int64_t dy, int64_t dx, int32_t fromX, int32_t toX) {
     const int32_t count = maxOffset_[static_cast<size_t>(region)] + 1;
     uint32_t* outRow[kMaxTabledOffset];
     const uint32_t* srcRow[kMaxTabledOffset];
     const int16_t* regionT[kMaxTabledOffset];
     const int16_t* regionS[kMaxTabledOffset];
-
-    TRegionRun* rowSpans = scratch_[0].data();
-    TRegionRun* full = scratch_[1].data();
-    TRegionRun* a = scratch_[2].data();
-    TRegionRun* b = scratch_[3].data();
-    TRegionRun* next = scratch_[4].data();
-    const size_t nRow = RegionSpans(y, region, rowSpans);
-    std::copy(rowSpans, rowSpans + nRow, full);
-    size_t nFull = nRow;
     for (int32_t o = 0; o < count; ++o) {
-        const auto t = static_cast<int32_t>(Clamp(y - o, 0, Height - 1));
-        const auto s = static_cast<int32_t>(Clamp(static_cast<int64_t>(y) - o + dy, 0, Height - 1));
-        outRow[o] = OutputRows[static_cast<size_t>(t)];
-        srcRow[o] = SourceRows[static_cast<size_t>(s)];
-        regionT[o] = RegionMap[static_cast<size_t>(t)];
-        regionS[o] = RegionMap[static_cast<size_t>(s)];
-        if (nFull == 0) continue;
-        const size_t na = RegionSpans(t, region, a);
-        const size_t nb = s == t ? na : RegionSpans(s, region, b);
-        const size_t nBoth = Intersect(a, na, s == t ? a : b, nb, next);
-        TargetsOf(next, nBoth, dx, next);
-        nFull = Intersect(full, nFull, next, nBoth, a);
-        std::copy(a, a + nFull, full);
+        const auto t = static_cast<size_t>(Clamp(y - o, 0, Height - 1));
+        const auto s = static_cast<size_t>(Clamp(static_cast<int64_t>(y) - o + dy, 0, Height - 1));
+        outRow[o] = OutputRows[t];
+        srcRow[o] = SourceRows[s];
+        regionT[o] = RegionMap[t];
+        regionS[o] = RegionMap[s];
     }
-
     const int32_t* offsets = ColumnOffsets[static_cast<size_t>(region)].data();
     const auto r = static_cast<int16_t>(region);
     const int64_t maxColumn = Width - 1;
-    auto tested = [&](int32_t from, int32_t to) {
-        for (int32_t x = from; x < to; ++x) {
+    auto clampedColumn = [&](int64_t from, int64_t to, int64_t u) {
+        for (int64_t x = from; x < to; ++x) {
             const int32_t o = offsets[x];
-            const int64_t u = Clamp(x + dx, 0, maxColumn);
             if (regionT[o][u] == r && regionS[o][u] == r) outRow[o][x] = srcRow[o][u];
         }
     };
-    size_t k = 0;
-    for (size_t i = 0; i < nRow; ++i) {
-        int32_t x = rowSpans[i].X0;
-        const int32_t end = rowSpans[i].X1;
-        while (x < end) {
-            while (k < nFull && full[k].X1 <= x) ++k;
-            if (k == nFull || full[k].X0 >= end) {
-                tested(x, end);
-                break;
+    // Away from the top and bottom no row index is clamped, and the rows of every bitmap follow
+    // one another: row y - o is then row y moved back by o * Width, which saves the table loads.
+    const bool unclamped = contiguousSource_ && y - count + 1 >= 0 && y + dy - count + 1 >= 0 && y + dy <= Height - 1;
+    const int64_t* stride = offsetStride_[static_cast<size_t>(region)].data();
+    uint32_t* outBase = OutputRows[0];
+    const uint32_t* srcBase = SourceRows[0];
+    const int16_t* regionBase = RegionMap[0];
+    const int64_t outRowStart = static_cast<int64_t>(y) * Width;
+    const int64_t srcRowStart = (y + dy) * Width;
+    const uint32_t end = RowRunStart[static_cast<size_t>(y) + 1];
+    for (uint32_t i = RowRunStart[static_cast<size_t>(y)]; i < end; ++i) {
+        if (Runs[i].Region != region || Runs[i].X1 <= fromX || Runs[i].X0 >= toX) continue;
+        const int64_t x0 = std::max(Runs[i].X0, fromX);
+        const int64_t x1 = std::min(Runs[i].X1, toX);
+        // Columns whose source column is clamped to the left or right edge, and those between.
+        const int64_t lo = std::min(x1, std::max(x0, -dx));
+        const int64_t hi = std::max(lo, std::min(x1, Width - dx));
+        clampedColumn(x0, lo, 0);
+        if (unclamped) {
+            for (int64_t x = lo; x < hi; ++x) {
+                const int64_t k = stride[x];
+                const int64_t target = outRowStart + x + dx - k;
+                const int64_t source = srcRowStart + x + dx - k;
+                if (regionBase[target] == r && regionBase[source] == r) outBase[outRowStart + x - k] = srcBase[source];
             }
-            if (full[k].X0 > x) {
-                tested(x, full[k].X0);
-                x = full[k].X0;
+        } else {
+            for (int64_t x = lo; x < hi; ++x) {
+                const int32_t o = offsets[x];
+                const int64_t u = x + dx;
+                if (regionT[o][u] == r && regionS[o][u] == r) outRow[o][x] = srcRow[o][u];
             }
-            const int32_t stop = std::min(full[k].X1, end);
-            const int64_t lo = std::min<int64_t>(stop, std::max<int64_t>(x, -dx));
-            const int64_t hi = std::max<int64_t>(lo, std::min<int64_t>(stop, Width - dx));
-            for (int32_t c = x; c < lo; ++c) outRow[offsets[c]][c] = srcRow[offsets[c]][0];
-            for (int64_t c = lo; c < hi; ++c) {
-                const int32_t o = offsets[c];
-                outRow[o][c] = srcRow[o][c + dx];
-            }
-            for (int64_t c = hi; c < stop; ++c) outRow[offsets[c]][c] = srcRow[offsets[c]][maxColumn];
-            x = stop;
         }
+        clampedColumn(hi, x1, maxColumn);
     }
 }
 
-void TAnimEngine::CopyJitteredPerPixel(int32_t y, int32_t region, const TRowValues& v) {
-    const TWaveParam& w = *Waves[static_cast<size_t>(region)];
-    const int64_t dy = w.VertRipple != 0 ? v.Dy : 0;
-    const int64_t dx = w.HorzRipple != 0 ? v.Dx : 0;
+void TAnimEngine::CopyJitteredPerPixel(int32_t y, int32_t region, int64_t dy, int64_t dx, int32_t fromX, int32_t toX) {
     const int64_t maxRow = Height - 1;
     const int64_t maxColumn = Width - 1;
     const int32_t* offsets = ColumnOffsets[static_cast<size_t>(region)].data();
@@ -416,7 +437,8 @@ void TAnimEngine::CopyJitteredPerPixel(int32_t y, int32_t region, const TRowValu
     const uint32_t end = RowRunStart[static_cast<size_t>(y) + 1];
     for (uint32_t i = begin; i < end; ++i) {
         if (Runs[i].Region != region) continue;
-        for (int32_t x = Runs[i].X0; x < Runs[i].X1; ++x) {
+        const int32_t x1 = std::min(Runs[i].X1, toX);
+        for (int32_t x = std::max(Runs[i].X0, fromX); x < x1; ++x) {
             const int64_t top = y - static_cast<int64_t>(offsets[x]);
             const int64_t s = Clamp(top + dy, 0, maxRow);
             const int64_t t = Clamp(top, 0, maxRow);

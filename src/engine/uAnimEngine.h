@@ -96,8 +96,10 @@ private:
     void DisplaceRow(int32_t y, const std::array<TRowValues, 4>& values);
     void DisplaceRowReference(int32_t y, const std::array<TRowValues, 4>& values);
     void CopySpans(int32_t y, int32_t region, const TRowValues& v);
-    void CopyJittered(int32_t y, int32_t region, const TRowValues& v);
-    void CopyJitteredPerPixel(int32_t y, int32_t region, const TRowValues& v);
+    // Jittered regions are drawn after the rows, in blocks of columns (see Step).
+    void CopyJittered(int32_t y, int32_t region, int64_t dy, int64_t dx, int32_t fromX, int32_t toX);
+    void CopyJitteredPerPixel(int32_t y, int32_t region, int64_t dy, int64_t dx, int32_t fromX, int32_t toX);
+    void DrawJitteredRegions(int32_t firstRow, int32_t lastRow);
     // Span lists of one row, each sorted and disjoint; they return the number of spans written.
     size_t RegionSpans(int32_t y, int32_t region, TRegionRun* out) const;
     static size_t Intersect(const TRegionRun* a, size_t na, const TRegionRun* b, size_t nb, TRegionRun* out);
@@ -109,6 +111,15 @@ private:
     Bitmap32* picture_ = nullptr;  // not owned
     std::vector<int16_t> regionData_;
     std::array<bool, 4> hasOffsets_{};
+    // Per row, the displacements of the jittered regions that the row holds (bit r of Regions).
+    struct TJitterRow {
+        uint8_t Regions = 0;
+        std::array<int64_t, 4> Dy{};
+        std::array<int64_t, 4> Dx{};
+    };
+    std::vector<TJitterRow> jitterRows_;
+    std::array<std::vector<int64_t>, 4> offsetStride_;  // offset * Width per column
+    bool contiguousSource_ = false;                     // SourceRows[y] == SourceRows[0] + y * Width
     std::array<bool, 4> smallOffsets_{};  // every offset of the region below kMaxTabledOffset
     std::array<int32_t, 4> maxOffset_{};
     // Span lists of one row, each sized by Prepare so that a frame allocates nothing.

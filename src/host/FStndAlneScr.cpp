@@ -59,12 +59,11 @@ void TfmStndAlneScr::StartUp() {
     TempWaveFile = temp.WaveFile();
     if (TempDir.empty()) throw std::runtime_error("No private temporary folder is available.");
 
-    TSettings settings = ReadSettings(environment_.SettingsPath);
-    const TSettingsOverrides& o = environment_.Overrides;
-    SpeedSetting = o.Speed.value_or(settings.Speed);
-    Stretch = o.Stretch.value_or(settings.Stretch);
-    Proportional = o.Proportional.value_or(settings.Proportional);
-    SoundOn = o.Sound.value_or(settings.Sound);
+    const TSettings settings = ApplyOverrides(ReadSettings(environment_.SettingsPath), environment_.Overrides);
+    SpeedSetting = settings.Speed;
+    Stretch = settings.Stretch;
+    Proportional = settings.Proportional;
+    SoundOn = settings.Sound;
 
     int64_t position = 0;
     int32_t count = 0;
@@ -186,7 +185,20 @@ void TfmStndAlneScr::DrawFrame() {
         x = (view.ScreenWidth() - width) / 2;
         y = (view.ScreenHeight() - height) / 2;
     }
-    view.Blit(output, x, y);
+    if (Engine->WeatherOn) {
+        view.Blit(output, x, y);  // snow or rain may be anywhere
+        return;
+    }
+    // Without weather only the rows of the water regions change from frame to frame.
+    int first = output.Height();
+    int last = -1;
+    for (int r = 0; r < kRegionCount; ++r) {
+        const auto k = static_cast<size_t>(r);
+        if (Engine->FirstRow[k] > Engine->LastRow[k]) continue;
+        first = std::min(first, Engine->FirstRow[k]);
+        last = std::max(last, Engine->LastRow[k]);
+    }
+    view.BlitRows(output, x, y, first, last);
 }
 
 void TfmStndAlneScr::FormMouseMove(int X, int Y) {

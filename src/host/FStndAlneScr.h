@@ -5,10 +5,10 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "config/OptionFlags.h"
 #include "engine/uAnimEngine.h"
 #include "host/PasswordSystem.h"
 #include "host/ShowView.h"
@@ -30,21 +30,13 @@ struct TShowServices {
     TickSource& Ticks;
 };
 
-// Values that replace the settings file's for one run (the Linux player's option flags).
-struct TSettingsOverrides {
-    std::optional<int32_t> Speed;
-    std::optional<bool> Stretch;
-    std::optional<bool> Proportional;
-    std::optional<bool> Sound;
-};
-
 // Where the show finds its scene and puts its files.
 struct TShowEnvironment {
     std::string ProgramPath;   // the file that carries the package (the running program)
     bool Windowed = false;     // the ".EXE" form: an ordinary window that input does not close
     TTempNames Temp;           // temporary folder and file names
     std::string SettingsPath;  // the settings ini file
-    TSettingsOverrides Overrides;
+    TSettingsOverrides Overrides;  // the Linux player's option flags
 };
 
 class TfmStndAlneScr {

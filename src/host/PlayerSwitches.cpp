@@ -7,21 +7,6 @@
 #include "platform/FileSystem.h"
 
 namespace calmora {
-namespace {
-
-bool ParseSpeed(const std::string& text, int32_t& speed) {
-    if (text.empty() || text.size() > 6) return false;
-    int32_t value = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9') return false;
-        value = value * 10 + (c - '0');
-    }
-    speed = value;
-    return true;
-}
-
-}  // namespace
-
 bool ParseWindowId(const std::string& text, uint64_t& id) {
     if (text.empty()) return false;
     const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
@@ -84,21 +69,9 @@ TPlayerCommand ParsePlayerCommand(const std::vector<std::string>& args, const ch
             command.Target = TPlayerTarget::WindowId;
         } else if (a == "-fps" || a == "--fps") {
             command.Fps = true;
-        } else if (a == "--speed") {
-            const std::string* v = value();
-            if (v == nullptr) return command;
-            int32_t speed = 0;
-            if (!ParseSpeed(*v, speed)) {
-                command.Error = "--speed needs a percentage, not '" + *v + "'";
-                return command;
-            }
-            command.Overrides.Speed = speed;
-        } else if (a == "--stretch" || a == "--no-stretch") {
-            command.Overrides.Stretch = a == "--stretch";
-        } else if (a == "--proportional" || a == "--no-proportional") {
-            command.Overrides.Proportional = a == "--proportional";
-        } else if (a == "--sound" || a == "--no-sound") {
-            command.Overrides.Sound = a == "--sound";
+        } else if (const TFlagResult flag = TakeSettingFlag(args, i, command.Overrides, command.Error);
+                   flag != TFlagResult::NotAFlag) {
+            if (flag == TFlagResult::Error) return command;
         } else if (a.size() > 2 && a[0] == '-' && a[1] == '-') {
             command.Error = "unknown option '" + a + "'";
             return command;
@@ -143,6 +116,7 @@ std::string PlayerUsage(const std::string& program) {
            "       " + program + " -root | -window-id ID | -window  [-fps]   (XScreenSaver)\n"
            "options: --speed N  --stretch | --no-stretch  --proportional | --no-proportional\n"
            "         --sound | --no-sound\n"
+           "       " + program + " --xscreensaver-xml NAME   (XScreenSaver's option file for NAME)\n"
            "A name ending in .scr runs the dialog without a switch; any other name shows the scene in a window.\n";
 }
 

@@ -29,6 +29,14 @@ public:
     // Copies `frame` one-to-one onto the client area with its top-left corner at (x, y), clipped.
     // What the frame does not cover shows the window's black background.
     virtual void Blit(const Bitmap32& frame, int x, int y) = 0;
+    // Like Blit, for a frame of the same size at the same place as the one before, which differs
+    // from it only in rows firstRow..lastRow (inclusive; none when firstRow > lastRow). A backend
+    // may copy just those rows (the water of a scene without weather); this default copies all.
+    virtual void BlitRows(const Bitmap32& frame, int x, int y, int firstRow, int lastRow) {
+        (void)firstRow;
+        (void)lastRow;
+        Blit(frame, x, y);
+    }
     virtual void SetCaption(const std::string& text) = 0;
 
     // Shows or hides the mouse pointer over the window (calls are balanced by the logic).

@@ -74,10 +74,11 @@ std::optional<std::string> Utf8ToCp1252(const std::string& text, size_t* badInde
             cp = (cp << 6) | (static_cast<uint8_t>(text[i]) & 0x3F);
         }
         int byte = -1;
-        if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) {
+        // Latin-1 code points stand for themselves; so do the five bytes that Windows-1252 leaves
+        // undefined, which travel as C1 controls.
+        const bool itself = cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF) || (cp <= 0x9F && kHigh[cp - 0x80] == 0);
+        if (itself) {
             byte = static_cast<int>(cp);
-        } else if (cp >= 0x80 && cp <= 0x9F && kHigh[cp - 0x80] == 0) {
-            byte = static_cast<int>(cp);  // the five undefined bytes travel as C1 controls
         } else {
             for (int k = 0; k < 32; ++k) {
                 if (kHigh[k] != 0 && kHigh[k] == cp) byte = 0x80 + k;

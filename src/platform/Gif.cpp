@@ -44,7 +44,7 @@ void Lzw(const std::vector<uint8_t>& indices, std::vector<uint8_t>& out) {
         }
     };
     // Dictionary: (prefix code, byte) -> code, as a flat table of 4096 x 256.
-    std::vector<uint16_t> table(4096 * 256, 0);
+    std::vector<uint16_t> table(size_t{4096} * 256, 0);
     int next = kEnd + 1;
     emit(kClear);
     int prefix = -1;

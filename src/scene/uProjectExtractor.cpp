@@ -10,7 +10,7 @@ namespace calmora {
 namespace {
 
 // Read through one fixed buffer; any size works as long as a marker straddling two reads is found.
-constexpr size_t kChunk = 64 * 1024;
+constexpr size_t kChunk = size_t{64} * 1024;
 
 struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "config/Settings.h"
 #include "platform/Random.h"
+#include "weather/ParticleStep.h"
 #include "scene/Rounding.h"
 
 namespace calmora {
@@ -15,7 +15,7 @@ int DropAlpha(int top, int size, int opacity) {
     return static_cast<int>(std::clamp<int64_t>(Nearest(static_cast<double>(numerator) / 100.0), 0, 255));
 }
 
-void TRain::SetCount(int32_t n) { Count = std::clamp(n, 0, kMaxCount); }
+void TRain::SetCount(int32_t n) { Count = ParticleCount(n); }
 
 void TRain::Init() {
     Drops.assign(static_cast<size_t>(Count), TRainDrop{});
@@ -33,7 +33,7 @@ void TRain::Update() {
     if (Bitmap == nullptr) return;
     const int width = Bitmap->Width();
     const int height = Bitmap->Height();
-    const double step = static_cast<double>(ElapsedMs) / 50.0 * SpeedTableAt(SpeedIndex) / 100.0 * SpeedPercent / 100.0;
+    const double step = ParticleStep(ElapsedMs, 50.0, SpeedIndex, SpeedPercent);
     const double slant = CosDeg(SlantAngle);
     for (TRainDrop& d : Drops) {
         const double fall = d.Size * step * 3;

@@ -16,8 +16,6 @@ struct TRainDrop {
 
 class TRain {
 public:
-    static constexpr int32_t kMaxCount = 1000;
-
     void SetCount(int32_t n);
     void Init();
     void Update();

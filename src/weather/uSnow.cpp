@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "config/Settings.h"
 #include "platform/Random.h"
+#include "weather/ParticleStep.h"
 #include "scene/Rounding.h"
 
 namespace calmora {
@@ -14,7 +14,7 @@ int FlakeAlpha(int base, int size, int opacity) {
     return static_cast<int>(std::clamp<int64_t>(a, 0, 255));
 }
 
-void TSnow::SetCount(int32_t n) { Count = std::clamp(n, 0, kMaxCount); }
+void TSnow::SetCount(int32_t n) { Count = ParticleCount(n); }
 
 void TSnow::Init() {
     Flakes.assign(static_cast<size_t>(Count), TSnowFlake{});
@@ -32,7 +32,7 @@ void TSnow::Update() {
     if (Bitmap == nullptr) return;
     const int width = Bitmap->Width();
     const int height = Bitmap->Height();
-    const double step = static_cast<double>(ElapsedMs) / 70.0 * SpeedTableAt(SpeedIndex) / 100.0 * SpeedPercent / 100.0;
+    const double step = ParticleStep(ElapsedMs, 70.0, SpeedIndex, SpeedPercent);
     for (TSnowFlake& f : Flakes) {
         f.Y += f.Size * step;
         f.X += f.Drift * step;

@@ -16,8 +16,6 @@ struct TSnowFlake {
 
 class TSnow {
 public:
-    static constexpr int32_t kMaxCount = 1000;
-
     // At most 1000; a negative count means no flakes. Init must follow.
     void SetCount(int32_t n);
     void Init();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "host/PlayerSwitches.h"
+#include "platform/FileSystem.h"
 
 namespace calmora {
 namespace {
@@ -72,15 +73,21 @@ TEST(PlayerSwitches, OptionFlagsOverrideTheSettings) {
     const TPlayerCommand c = ParsePlayerCommand(
         {"lake", "-root", "--speed", "240", "--no-stretch", "--proportional", "--no-sound"}, nullptr);
     ASSERT_TRUE(c.Error.empty()) << c.Error;
-    EXPECT_EQ(c.Overrides.Speed, 240);
-    EXPECT_EQ(c.Overrides.Stretch, false);
-    EXPECT_EQ(c.Overrides.Proportional, true);
-    EXPECT_EQ(c.Overrides.Sound, false);
-    const TPlayerCommand none = ParsePlayerCommand({"lake", "-root"}, nullptr);
-    EXPECT_FALSE(none.Overrides.Speed.has_value());
-    EXPECT_FALSE(none.Overrides.Stretch.has_value());
+    TSettings file;
+    file.Speed = 60;
+    file.Stretch = true;
+    file.Proportional = false;
+    file.Sound = true;
+    const TSettings run = ApplyOverrides(file, c.Overrides);
+    EXPECT_EQ(run.Speed, 240);
+    EXPECT_FALSE(run.Stretch);
+    EXPECT_TRUE(run.Proportional);
+    EXPECT_FALSE(run.Sound);
+    const TSettings untouched = ApplyOverrides(file, ParsePlayerCommand({"lake", "-root"}, nullptr).Overrides);
+    EXPECT_EQ(untouched.Speed, 60);
+    EXPECT_TRUE(untouched.Stretch);
     const TPlayerCommand last = ParsePlayerCommand({"lake", "--stretch", "--no-stretch"}, nullptr);
-    EXPECT_EQ(last.Overrides.Stretch, false);
+    EXPECT_FALSE(ApplyOverrides(file, last.Overrides).Stretch);
 }
 
 TEST(PlayerSwitches, UsageErrors) {
@@ -94,6 +101,18 @@ TEST(PlayerSwitches, UsageErrors) {
         EXPECT_FALSE(ParsePlayerCommand(args, nullptr).Error.empty()) << args.back();
     }
     EXPECT_FALSE(ParsePlayerCommand({"lake"}, "window").Error.empty());
+}
+
+TEST(PlayerSwitches, TheShippedOptionFileIsTheOneTheTableMakes) {
+    std::string shipped;
+    ASSERT_TRUE(ReadWholeFile(std::string(CALMORA_SOURCE_DIR) + "/calmora.xml", shipped));
+    EXPECT_EQ(shipped, XScreenSaverOptionFile("calmora-player"));
+    // Every flag of the file is one the player takes.
+    for (const TSettingInfo& info : SettingsTable) {
+        EXPECT_NE(shipped.find(FlagOf(info).substr(2)), std::string::npos) << info.Key;
+    }
+    EXPECT_TRUE(ParsePlayerCommand({"lake", "--root", "--speed", "45", "--no-stretch", "--proportional", "--no-sound", "-fps"},
+                                   nullptr).Error.empty());
 }
 
 TEST(PlayerSwitches, WindowIdsInHexOrDecimal) {

@@ -112,12 +112,37 @@ TEST(ShowWindow, FramesAreCentredUnlessStretchedToFill) {
     }
 }
 
+TEST(ShowWindow, WithoutWeatherOnlyTheWaterRowsAreMarkedChanged) {
+    TProjectFileData scene = SceneWithSounds(20, 10, {});
+    scene.MaskRuns = test::RunsOf({"00000000000000000000", "00000000000000000000", "00000000000000000000",
+                                   "00011111111111100000", "00000000000000000000", "00000000000000000000",
+                                   "00000000000000000000", "22222222222222222222", "00000000000000000000",
+                                   "00000000000000000000"});
+    ShowRig rig;
+    rig.Settings("[Config]\nStretch=0\n");
+    TfmStndAlneScr& form = rig.Start(scene, {});
+    bool done = true;
+    form.AppIdle(done);
+    EXPECT_EQ(rig.View.LastFirstRow, 3);
+    EXPECT_EQ(rig.View.LastLastRow, 7);
+    // With weather every row may change.
+    scene.Weather.Kind = 2;
+    scene.Weather.Count = 20;
+    scene.Weather.Opacity = 9;
+    scene.Weather.DropLength = 10;
+    ShowRig rain;
+    TfmStndAlneScr& wet = rain.Start(scene, {});
+    wet.AppIdle(done);
+    EXPECT_EQ(rain.View.LastFirstRow, -2);
+    EXPECT_EQ(rain.View.Blits, 1);
+}
+
 TEST(ShowWindow, OverridesReplaceTheSettingsFile) {
     ShowRig rig;
     rig.Settings("[Config]\nSpeed=200\nStretch=1\nSound=1\n");
-    rig.Overrides.Speed = 45;
-    rig.Overrides.Stretch = false;
-    rig.Overrides.Sound = false;
+    std::string error;
+    const std::vector<std::string> flags = {"lake", "--speed", "45", "--no-stretch", "--no-sound"};
+    for (size_t i = 1; i < flags.size(); ++i) ASSERT_EQ(TakeSettingFlag(flags, i, rig.Overrides, error), TFlagResult::Taken);
     TfmStndAlneScr& form = rig.Start(SceneWithSounds(64, 48, {{0, 0, 0}}), {test::ShortClip()});
     EXPECT_EQ(form.Project->Speed, 45);
     EXPECT_FALSE(form.Stretch);

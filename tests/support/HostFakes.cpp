@@ -52,7 +52,14 @@ void FakeShowView::SetBounds(int left, int top, int width, int height) {
     ClientH = Windowed ? std::max(0, height - FrameH) : height;
 }
 
+void FakeShowView::BlitRows(const Bitmap32& frame, int x, int y, int firstRow, int lastRow) {
+    Blit(frame, x, y);
+    LastFirstRow = firstRow;
+    LastLastRow = lastRow;
+}
+
 void FakeShowView::Blit(const Bitmap32& frame, int x, int y) {
+    LastFirstRow = LastLastRow = -2;
     ++Blits;
     LastBlitX = x;
     LastBlitY = y;

@@ -37,6 +37,7 @@ public:
     int ScreenHeight() override { return ScreenH; }
     void SetBounds(int left, int top, int width, int height) override;
     void Blit(const Bitmap32& frame, int x, int y) override;
+    void BlitRows(const Bitmap32& frame, int x, int y, int firstRow, int lastRow) override;
     void SetCaption(const std::string& text) override;
     void ShowCursor(bool show) override;
     void MakeTopmost() override;
@@ -58,6 +59,8 @@ public:
     int LastBlitY = 0;
     int LastBlitW = 0;
     int LastBlitH = 0;
+    int LastFirstRow = -2;  // -2: a whole-frame Blit
+    int LastLastRow = -2;
     bool Closed = false;
     std::vector<std::string> Errors;
     std::function<void()> OnProcessMessages;

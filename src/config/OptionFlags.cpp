@@ -1,0 +1,93 @@
+#include "config/OptionFlags.h"
+
+#include <cctype>
+
+namespace calmora {
+
+TSettings ApplyOverrides(TSettings settings, const TSettingsOverrides& overrides) {
+    for (size_t k = 0; k < SettingsTable.size(); ++k) {
+        if (!overrides.Given[k]) continue;
+        const TSettingInfo& info = SettingsTable[k];
+        if (info.Kind == TSettingKind::Integer) {
+            settings.*info.IntField = overrides.Values.*info.IntField;
+        } else {
+            settings.*info.BoolField = overrides.Values.*info.BoolField;
+        }
+    }
+    return settings;
+}
+
+std::string FlagOf(const TSettingInfo& info) {
+    std::string flag = "--";
+    for (const char* c = info.Key; *c != '\0'; ++c) flag += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+    return flag;
+}
+
+TFlagResult TakeSettingFlag(const std::vector<std::string>& args, size_t& i, TSettingsOverrides& overrides,
+                            std::string& error) {
+    const std::string& a = args[i];
+    for (size_t k = 0; k < SettingsTable.size(); ++k) {
+        const TSettingInfo& info = SettingsTable[k];
+        const std::string flag = FlagOf(info);
+        if (info.Kind == TSettingKind::Boolean) {
+            if (a != flag && a != "--no-" + flag.substr(2)) continue;
+            overrides.Values.*info.BoolField = a == flag;
+            overrides.Given[k] = true;
+            return TFlagResult::Taken;
+        }
+        if (a != flag) continue;
+        if (i + 1 >= args.size()) {
+            error = flag + " needs a value";
+            return TFlagResult::Error;
+        }
+        const std::string& v = args[++i];
+        bool digits = !v.empty() && v.size() <= 9;
+        int32_t value = 0;
+        for (const char c : v) {
+            if (c < '0' || c > '9') digits = false;
+            if (digits) value = value * 10 + (c - '0');
+        }
+        if (!digits) {
+            error = flag + " needs a whole number, not '" + v + "'";
+            return TFlagResult::Error;
+        }
+        overrides.Values.*info.IntField = value;
+        overrides.Given[k] = true;
+        return TFlagResult::Taken;
+    }
+    return TFlagResult::NotAFlag;
+}
+
+std::string XScreenSaverOptionFile(const std::string& command) {
+    std::string xml =
+        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n"
+        "<!-- XScreenSaver's settings dialog for a Calmora scene player, written by the player itself\n"
+        "     from its table of settings. Install it as NAME.xml in the daemon's folder of hack\n"
+        "     descriptions (Debian: /usr/share/xscreensaver/config/), NAME being the player's name. -->\n"
+        "<screensaver name=\"" + command + "\" _label=\"Calmora: " + command + "\">\n"
+        "  <command arg=\"--root\"/>\n";
+    for (const TSettingInfo& info : SettingsTable) {
+        const std::string flag = FlagOf(info);
+        const std::string id = flag.substr(2);
+        if (info.Kind == TSettingKind::Integer) {
+            xml += "  <number id=\"" + id + "\" type=\"slider\" arg=\"" + flag + " %\" _label=\"" + info.Label +
+                   "\" low=\"" + std::to_string(info.Min) + "\" high=\"" + std::to_string(info.Max) +
+                   "\" default=\"" + std::to_string(info.Default) + "\"/>\n";
+        } else if (info.Default != 0) {
+            // On unless unchecked: only unchecking passes a flag.
+            xml += "  <boolean id=\"" + id + "\" _label=\"" + info.Label + "\" arg-unset=\"--no-" + id + "\"/>\n";
+        } else {
+            xml += "  <boolean id=\"" + id + "\" _label=\"" + info.Label + "\" arg-set=\"" + flag + "\"/>\n";
+        }
+    }
+    xml +=
+        "  <boolean id=\"showfps\" _label=\"Show frame rate\" arg-set=\"-fps\"/>\n"
+        "  <_description>\n"
+        "Water that ripples in a still picture, with snow, rain and sound: a Calmora scene appended to\n"
+        "calmora-player.\n"
+        "  </_description>\n"
+        "</screensaver>\n";
+    return xml;
+}
+
+}  // namespace calmora

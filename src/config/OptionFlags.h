@@ -1,0 +1,33 @@
+// The settings as command-line flags and as XScreenSaver's option file, both made from the one
+// table of settings: "--speed N" for an integer, "--stretch" / "--no-stretch" for a switch.
+#pragma once
+#include <array>
+#include <string>
+#include <vector>
+
+#include "config/Settings.h"
+
+namespace calmora {
+
+// Values given on the command line for one run; a setting not given keeps the file's value.
+struct TSettingsOverrides {
+    TSettings Values;
+    std::array<bool, SettingsTable.size()> Given{};
+};
+
+// The file's settings with the given overrides applied.
+TSettings ApplyOverrides(TSettings settings, const TSettingsOverrides& overrides);
+
+// "--speed", "--stretch", ... (the key in lower case).
+std::string FlagOf(const TSettingInfo& info);
+
+enum class TFlagResult { NotAFlag, Taken, Error };
+// Takes args[i] (and its value) when it is a setting flag; `error` says what is wrong.
+TFlagResult TakeSettingFlag(const std::vector<std::string>& args, size_t& i, TSettingsOverrides& overrides,
+                            std::string& error);
+
+// XScreenSaver's description of the player's options (calmora.xml), for a player installed as
+// `command`.
+std::string XScreenSaverOptionFile(const std::string& command);
+
+}  // namespace calmora

@@ -1,0 +1,285 @@
+#include "platform/sdl/SdlShow.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <functional>
+
+#include "platform/Cp1252.h"
+#include "platform/sdl/FpsOverlay.h"
+#include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/X11Support.h"
+
+namespace calmora {
+namespace {
+
+volatile std::sig_atomic_t gSignal = 0;
+
+void OnSignal(int) { gSignal = 1; }
+
+// The form's design size: a fresh window's client area before the show sizes it.
+constexpr int kInitialWidth = 696;
+constexpr int kInitialHeight = 480;
+
+class SdlShowView final : public ShowView {
+public:
+    SdlShowView(const TSdlShowOptions& options, std::function<void()> pump)
+        : options_(options), pump_(std::move(pump)) {}
+    ~SdlShowView() override {
+        // With -fps the figures of the whole run go to stderr too, for scripts.
+        if (options_.Fps) std::fprintf(stderr, "calmora-player: %s\n", fps_.Summary().c_str());
+        Destroy();
+    }
+    SdlShowView(const SdlShowView&) = delete;
+    SdlShowView& operator=(const SdlShowView&) = delete;
+
+    void ApplyForm(bool windowed) override {
+        if (window_ != nullptr) return;
+        if (options_.ForeignWindow != 0) {
+            window_ = SDL_CreateWindowFrom(reinterpret_cast<void*>(static_cast<uintptr_t>(options_.ForeignWindow)));
+        } else if (windowed) {
+            window_ = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kInitialWidth, kInitialHeight,
+                                       SDL_WINDOW_RESIZABLE);
+        } else {
+            // SDL's desktop full-screen flag alone leaves the window at its creation size without
+            // a window manager: create it at the display's bounds, borderless, instead.
+            SDL_Rect b{0, 0, kInitialWidth, kInitialHeight};
+            SDL_GetDisplayBounds(0, &b);
+            window_ = SDL_CreateWindow("", b.x, b.y, b.w, b.h,
+                                       SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR);
+            if (window_ != nullptr) {
+                SDL_RaiseWindow(window_);
+                SDL_SetWindowInputFocus(window_);
+            }
+        }
+        if (window_ == nullptr) std::fprintf(stderr, "calmora-player: no window: %s\n", SDL_GetError());
+        InstallX11ErrorTrap();  // after SDL has set up its X connection and handler
+    }
+
+    int ClientWidth() override { return Size().w; }
+    int ClientHeight() override { return Size().h; }
+    int ScreenWidth() override { return Screen().w; }
+    int ScreenHeight() override { return Screen().h; }
+
+    void SetBounds(int left, int top, int width, int height) override {
+        if (window_ == nullptr || Foreign()) return;
+        int t = 0, l = 0, b = 0, r = 0;
+        if (SDL_GetWindowBordersSize(window_, &t, &l, &b, &r) != 0) t = l = b = r = 0;
+        SDL_SetWindowPosition(window_, left + l, top + t);
+        SDL_SetWindowSize(window_, std::max(1, width - l - r), std::max(1, height - t - b));
+        clear_ = true;
+        if (onResize_) onResize_();
+    }
+
+    void Blit(const Bitmap32& frame, int x, int y) override { Copy(frame, x, y, 0, frame.Height() - 1, false); }
+    void BlitRows(const Bitmap32& frame, int x, int y, int firstRow, int lastRow) override {
+        Copy(frame, x, y, firstRow, lastRow, true);
+    }
+
+    void SetCaption(const std::string& text) override {
+        if (window_ != nullptr && !Foreign()) SDL_SetWindowTitle(window_, Cp1252ToUtf8(text).c_str());
+    }
+    void ShowCursor(bool show) override {
+        if (!Foreign()) SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+    }
+    void MakeTopmost() override {
+        if (window_ == nullptr || Foreign()) return;
+        SDL_SetWindowAlwaysOnTop(window_, SDL_TRUE);
+        SDL_RaiseWindow(window_);
+    }
+    void SetScreenSaverRunning(bool) override {}  // a Windows 9x notion
+    void ProcessMessages() override { pump_(); }
+    void CloseWindow() override {
+        closed_ = true;
+        if (window_ != nullptr && !Foreign()) SDL_HideWindow(window_);
+    }
+    void ShowError(const std::string& text) override {
+        const std::string utf8 = Cp1252ToUtf8(text);
+        std::fprintf(stderr, "calmora-player: %s\n", utf8.c_str());
+        if (!options_.Hack) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Calmora", utf8.c_str(), window_);
+    }
+
+    bool Closed() const { return closed_; }
+    bool Foreign() const { return options_.ForeignWindow != 0; }
+    void SurfaceChanged() { clear_ = true; }
+    void OnResize(std::function<void()> handler) { onResize_ = std::move(handler); }
+    void Destroy() {
+        if (window_ != nullptr) SDL_DestroyWindow(window_);
+        window_ = nullptr;
+    }
+
+private:
+    // Copies rows first..last of the frame (all of it when the surface is new or the frame moved)
+    // into the window surface, wrapped rather than converted: the X surface has the frame's own
+    // layout, so this is one copy per row. Only the copied rectangle is sent to the server.
+    void Copy(const Bitmap32& frame, int x, int y, int first, int last, bool band) {
+        if (window_ == nullptr) return;
+        SDL_Surface* target = SDL_GetWindowSurface(window_);
+        if (target == nullptr) return;
+        if (target != lastTarget_ || target->w != lastW_ || target->h != lastH_) {
+            lastTarget_ = target;
+            lastW_ = target->w;
+            lastH_ = target->h;
+            clear_ = true;
+        }
+        const SDL_Rect placed{x, y, frame.Width(), frame.Height()};
+        bool full = false;
+        if (clear_) {
+            SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+            clear_ = false;
+            full = true;
+        }
+        if (full || !band || placed.x != lastFrame_.x || placed.y != lastFrame_.y || placed.w != lastFrame_.w ||
+            placed.h != lastFrame_.h) {
+            first = 0;
+            last = frame.Height() - 1;
+        }
+        lastFrame_ = placed;
+        first = std::max(first, 0);
+        last = std::min(last, frame.Height() - 1);
+        SDL_Rect dest{0, 0, 0, 0};
+        if (first <= last) {
+            SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(frame.Row(first)), frame.Width(),
+                                                                     last - first + 1, 32, frame.Width() * 4,
+                                                                     SDL_PIXELFORMAT_RGB888);
+            dest = SDL_Rect{x, y + first, frame.Width(), last - first + 1};
+            if (source != nullptr) {
+                SDL_BlitSurface(source, nullptr, target, &dest);  // clips; dest becomes the drawn part
+                SDL_FreeSurface(source);
+            }
+        }
+        if (options_.Fps) {
+            fps_.Frame();
+            if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
+            fps_.Draw(static_cast<uint32_t*>(target->pixels), target->w, target->h, target->pitch);
+            if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+            // The figures' corner goes to the server with the frame's rows.
+            const SDL_Rect corner{0, std::max(0, target->h - 60), std::min(target->w, 200), std::min(target->h, 60)};
+            SDL_UpdateWindowSurfaceRects(window_, &corner, 1);
+        }
+        if (full) {
+            SDL_UpdateWindowSurface(window_);
+        } else if (dest.w > 0 && dest.h > 0) {
+            SDL_UpdateWindowSurfaceRects(window_, &dest, 1);
+        }
+    }
+
+    SDL_Rect Size() {
+        SDL_Rect r{0, 0, 0, 0};
+        if (window_ != nullptr) SDL_GetWindowSize(window_, &r.w, &r.h);
+        return r;
+    }
+    SDL_Rect Screen() {
+        if (Foreign()) return Size();  // the target window is the screen
+        SDL_Rect b{0, 0, 0, 0};
+        SDL_GetDisplayBounds(0, &b);
+        return b;
+    }
+
+    TSdlShowOptions options_;
+    std::function<void()> pump_;
+    std::function<void()> onResize_;
+    SDL_Window* window_ = nullptr;
+    SDL_Surface* lastTarget_ = nullptr;
+    SDL_Rect lastFrame_{0, 0, -1, -1};
+    int lastW_ = 0;
+    int lastH_ = 0;
+    bool clear_ = true;
+    bool closed_ = false;
+    FpsOverlay fps_;
+};
+
+class ShowRunner {
+public:
+    ShowRunner(const TShowEnvironment& environment, const TSdlShowOptions& options)
+        : options_(options), view_(options, [this] { Pump(); }),
+          form_(TShowServices{view_, password_, audio_, fallback_, SystemTicks()}, environment) {
+        view_.OnResize([this] { form_.FormResize(); });
+    }
+
+    void Run() {
+        form_.FormCreate();
+        form_.FormShow();
+        X11Connection x11;
+        uint32_t frames = 0;
+        while (!view_.Closed()) {
+            Pump();
+            if (view_.Closed()) break;
+            bool done = true;
+            if (form_.IdleHandlerInstalled()) form_.AppIdle(done);
+            if (done) {
+                SDL_Event event;
+                if (SDL_WaitEventTimeout(&event, 50) != 0) Dispatch(event);
+            }
+            // XScreenSaver may destroy its window without a signal first.
+            if (view_.Foreign() && (++frames % 16) == 0 && !x11.Query(options_.ForeignWindow).Exists) form_.Close();
+        }
+        view_.Destroy();
+    }
+
+private:
+    void Pump() {
+        SDL_Event event;
+        while (!view_.Closed() && SDL_PollEvent(&event) != 0) Dispatch(event);
+        if (gSignal != 0) form_.Close();
+    }
+
+    void Dispatch(const SDL_Event& event) {
+        if (view_.Closed()) return;
+        const bool input = !options_.Hack && !view_.Foreign();
+        switch (event.type) {
+            case SDL_QUIT:
+                form_.Close();
+                break;
+            case SDL_KEYDOWN:
+                if (input) form_.FormKeyDown();
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (input) form_.FormMouseDown();
+                break;
+            case SDL_MOUSEMOTION:
+                if (input) form_.FormMouseMove(event.motion.x, event.motion.y);
+                break;
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    view_.SurfaceChanged();
+                    form_.FormResize();
+                } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED) {
+                    view_.SurfaceChanged();
+                } else if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+                    form_.Close();
+                }
+                break;
+            default:
+                break;
+        }
+    }
+
+    TSdlShowOptions options_;
+    NoPasswordSystem password_;
+    MixerAudioDevice audio_;
+    SdlFallbackSound fallback_;
+    SdlShowView view_;
+    TfmStndAlneScr form_;  // last: its clean-up still reaches the view and the audio
+};
+
+}  // namespace
+
+void RunSdlShow(const TShowEnvironment& environment, const TSdlShowOptions& options) {
+    ShowRunner runner(environment, options);
+    runner.Run();
+}
+
+void InstallShowSignalHandlers() {
+    struct sigaction action {};
+    action.sa_handler = OnSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+bool ShowSignalReceived() { return gSignal != 0; }
+
+}  // namespace calmora

@@ -1,0 +1,18 @@
+# The Windows programs tested for real under Wine and Xvfb (label "wine"). One Wine prefix in the
+# build tree serves every test of a run (its first creation is slow); the tests take turns with it.
+add_executable(wine_check ${CMAKE_CURRENT_LIST_DIR}/wine_check.cpp)
+target_link_libraries(wine_check PRIVATE calmora_authoring)
+
+set(_wine_prefix ${CMAKE_BINARY_DIR}/wine/prefix)
+add_test(NAME wine_prefix COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/prefix.sh ${_wine_prefix})
+set_tests_properties(wine_prefix PROPERTIES LABELS wine FIXTURES_SETUP wine_prefix RESOURCE_LOCK wine_prefix TIMEOUT 300)
+
+foreach(name show preview config windowed nopackage sound)
+  if(EXISTS ${CMAKE_CURRENT_LIST_DIR}/${name}_test.sh)
+    add_test(NAME wine_${name}
+      COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/${name}_test.sh ${CMAKE_BINARY_DIR} ${_wine_prefix}
+              $<TARGET_FILE:wine_check> ${CALMORA_DEMO_DIR} $<TARGET_FILE:calmora>)
+    set_tests_properties(wine_${name} PROPERTIES LABELS wine FIXTURES_REQUIRED wine_prefix
+                         RESOURCE_LOCK wine_prefix TIMEOUT 240)
+  endif()
+endforeach()

@@ -1,0 +1,131 @@
+# Shared by the Wine tests: a private Xvfb, the shared Wine prefix of this build, a work folder
+# with copies of the programs (so each test has its own settings file beside them), screenshots,
+# and the clean-up of everything a test started.
+# Usage: . common.sh BUILD_DIR PREFIX WINE_CHECK DEMO_DIR NAME
+set -euo pipefail
+
+BUILD_DIR=$1
+PREFIX=$2
+CHECK=$3
+DEMO_DIR=$4
+NAME=$5
+WINE=/usr/lib/wine/wine64
+WINESERVER=/usr/lib/wine/wineserver
+
+fail() { echo "FAIL: $*"; exit 1; }
+need() {
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null 2>&1 || fail "$tool is missing (scripts/packages.txt installs it)"
+  done
+}
+need Xvfb xwd xdotool
+[ -x "$WINE" ] || fail "$WINE is missing (the wine64 package)"
+[ -x /usr/bin/convert ] || fail "ImageMagick's /usr/bin/convert is missing"
+[ -f "$PREFIX/system.reg" ] || fail "the Wine prefix $PREFIX has not been made (test wine_prefix)"
+for f in "$DEMO_DIR/Demo.scr" "$DEMO_DIR/Demo.exe" "$BUILD_DIR/win64/calmora.scr" "$BUILD_DIR/win64/calmora-testhost.exe"; do
+  [ -f "$f" ] || fail "$f is missing: build with CALMORA_WINDOWS=ON"
+done
+
+WORK="$(dirname "$PREFIX")/work-$NAME"
+rm -rf "$WORK"
+mkdir -p "$WORK/bin" "$WORK/home"
+cp "$DEMO_DIR/Demo.scr" "$DEMO_DIR/Demo.exe" "$BUILD_DIR/win64/calmora.scr" "$BUILD_DIR/win64/calmora-testhost.exe" "$WORK/bin/"
+BIN="$WORK/bin"
+HOST="$BIN/calmora-testhost.exe"
+
+export WINEPREFIX="$PREFIX"
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+# No .asoundrc in this home: Wine finds no sound card, unless a test gives it one.
+export HOME="$WORK/home"
+
+PIDS=()
+cleanup() {
+  local status=$?
+  for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+  # This prefix's own server and the Windows processes it still runs.
+  "$WINESERVER" -k 2>/dev/null || true
+  for pid in "${PIDS[@]}"; do wait "$pid" 2>/dev/null || true; done
+  if [ "$status" -eq 0 ] && [ -z "${CALMORA_KEEP_WINE_WORK:-}" ]; then rm -rf "$WORK"; else echo "(work folder kept: $WORK)"; fi
+}
+trap cleanup EXIT
+
+# Starts Xvfb on a free display at 1024x768 and exports DISPLAY.
+start_xvfb() {
+  Xvfb -displayfd 9 -ac -nolisten tcp -screen 0 1024x768x24 9>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
+  PIDS+=($!)
+  for _ in $(seq 100); do
+    [ -s "$WORK/display" ] && break
+    sleep 0.1
+  done
+  [ -s "$WORK/display" ] || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
+  export DISPLAY=":$(head -1 "$WORK/display")"
+  for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && return 0; sleep 0.1; done
+  fail "display $DISPLAY does not answer"
+}
+
+shot() { xwd -root -silent | /usr/bin/convert xwd:- "$1"; }
+
+# Runs a Windows program in the background: LAST_PID is the pid of the shell that waits for it
+# and writes its exit code to LOG.rc.
+start_wine() {
+  local log=$1; shift
+  rm -f "$log.rc"
+  ( "$WINE" "$@" >"$log" 2>&1; echo $? >"$log.rc" ) &
+  LAST_PID=$!
+  LAST_LOG=$log
+  PIDS+=("$LAST_PID")
+}
+
+# The test host (a console program): prints to stdout.
+host() { "$WINE" "$HOST" "$@" 2>/dev/null | tr -d '\r'; }
+
+alive() { kill -0 "$1" 2>/dev/null; }
+
+# Waits until the program started with log $1 ends, at most $2 tenths of a second; prints its
+# exit code. Fails (status 1) when it is still running.
+wait_exit() {
+  local log=$1 tenths=$2
+  for _ in $(seq "$tenths"); do
+    if [ -s "$log.rc" ]; then
+      cat "$log.rc"
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
+# Milliseconds on the monotonic clock.
+now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
+
+# The Windows temporary folder of the prefix (GetTempPathA of its user).
+temp_dir() {
+  local d
+  for d in "$PREFIX/drive_c/users/$(id -un)/Temp" "$PREFIX/drive_c/users/$(id -un)/AppData/Local/Temp"; do
+    [ -d "$d" ] && { echo "$d"; return 0; }
+  done
+  echo "$PREFIX/drive_c/users/$(id -un)/Temp"
+}
+
+# The screensaver's temporary files left in it.
+temp_files() { ls -A "$(temp_dir)" 2>/dev/null | grep -E '^~QV(Temp\.QVP|Temp\.wav|Snd[0-9]+\.wav)$' || true; }
+
+# A field of the test host's "key=value" lines: field NAME LINE
+field() { echo "$2" | tr '\t' '\n' | sed -n "s/^$1=//p" | head -1; }
+
+# Waits for a visible window with this caption (up to N seconds).
+wait_window() { host wait "$1" "${2:-30}" >/dev/null || fail "no window \"$1\" appeared"; }
+
+# The window dump line of a control with the given id inside the window captioned CAPTION.
+control() { host dump "$1" | awk -F'\t' -v id="id=$2" '$4 == id' | head -1; }
+
+# Clicks the middle of a control (by id) of the window captioned CAPTION, as a user would.
+click_control() {
+  local line x y
+  line=$(control "$1" "$2")
+  [ -n "$line" ] || fail "no control $2 in \"$1\""
+  x=$(( $(field sx "$line") + $(field w "$line") / 2 ))
+  y=$(( $(field sy "$line") + $(field h "$line") / 2 ))
+  xdotool mousemove --sync "$x" "$y" click 1
+}

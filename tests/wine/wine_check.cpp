@@ -1,0 +1,156 @@
+// What the Wine tests measure on the Linux side: screenshots (changed pixels inside and outside a
+// rectangle, likeness of a region to a reference picture) and recorded sound (peak level, where
+// the sound is).
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/Bitmap32.h"
+#include "platform/FileSystem.h"
+#include "platform/Png.h"
+#include "platform/Wav.h"
+
+namespace {
+
+using calmora::Bitmap32;
+
+int Usage() {
+    std::fprintf(stderr,
+                 "usage: wine_check diff A.png B.png X0 Y0 X1 Y1     changed pixels inside / outside the rectangle\n"
+                 "       wine_check like A.png AX AY REF.png W H      mean channel difference of A's W x H region\n"
+                 "                                                    at (AX, AY) and REF stretched to W x H\n"
+                 "       wine_check spread A.png X0 Y0 X1 Y1          distinct colours inside the rectangle\n"
+                 "       wine_check wavpeak CLIP.wav                  largest |sample| of a 16-bit clip\n"
+                 "       wine_check rawpeak OUT.raw RATE              peak and where the sound is (16-bit mono)\n"
+                 "       wine_check tone CLIP.wav PEAK SECONDS        a 441 Hz tone, 22050 Hz mono 16-bit\n");
+    return 2;
+}
+
+int Diff(const std::string& a, const std::string& b, int x0, int y0, int x1, int y1) {
+    const Bitmap32 first = calmora::ReadPng(a);
+    const Bitmap32 second = calmora::ReadPng(b);
+    if (first.Width() != second.Width() || first.Height() != second.Height()) {
+        std::fprintf(stderr, "wine_check: the screenshots differ in size\n");
+        return 1;
+    }
+    long inside = 0;
+    long outside = 0;
+    for (int y = 0; y < first.Height(); ++y) {
+        for (int x = 0; x < first.Width(); ++x) {
+            if (first.Pixel(x, y) == second.Pixel(x, y)) continue;
+            (x >= x0 && x < x1 && y >= y0 && y < y1 ? inside : outside) += 1;
+        }
+    }
+    std::printf("inside=%ld outside=%ld\n", inside, outside);
+    return 0;
+}
+
+int Like(const std::string& a, int ax, int ay, const std::string& ref, int width, int height) {
+    const Bitmap32 shot = calmora::ReadPng(a);
+    const Bitmap32 reference = calmora::ReadPng(ref);
+    Bitmap32 scaled;
+    scaled.SetFrameSize(width, height);
+    scaled.StretchFrom(reference);
+    double total = 0;
+    long count = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const int sx = ax + x;
+            const int sy = ay + y;
+            if (sx < 0 || sy < 0 || sx >= shot.Width() || sy >= shot.Height()) continue;
+            const uint32_t p = shot.Pixel(sx, sy);
+            const uint32_t q = scaled.Pixel(x, y);
+            for (int shift = 0; shift < 24; shift += 8) {
+                total += std::abs(static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((q >> shift) & 0xFF));
+            }
+            count += 3;
+        }
+    }
+    std::printf("mad=%.2f\n", count > 0 ? total / static_cast<double>(count) : 255.0);
+    return 0;
+}
+
+int Spread(const std::string& a, int x0, int y0, int x1, int y1) {
+    const Bitmap32 shot = calmora::ReadPng(a);
+    std::vector<uint32_t> colours;
+    for (int y = std::max(0, y0); y < std::min(y1, shot.Height()); ++y) {
+        for (int x = std::max(0, x0); x < std::min(x1, shot.Width()); ++x) colours.push_back(shot.Pixel(x, y));
+    }
+    std::sort(colours.begin(), colours.end());
+    colours.erase(std::unique(colours.begin(), colours.end()), colours.end());
+    std::printf("distinct=%zu\n", colours.size());
+    return 0;
+}
+
+int WavPeak(const std::string& file) {
+    std::vector<uint8_t> bytes;
+    if (!calmora::ReadWholeFile(file, bytes)) return 1;
+    const calmora::WavClip clip = calmora::ParseWav(bytes.data(), bytes.size());
+    if (clip.BitsPerSample != 16) return 1;
+    int peak = 0;
+    for (size_t i = clip.DataOffset; i + 1 < clip.DataOffset + clip.DataSize; i += 2) {
+        peak = std::max(peak, std::abs(static_cast<int>(static_cast<int16_t>(bytes[i] | bytes[i + 1] << 8))));
+    }
+    std::printf("peak=%d\tseconds=%.3f\n", peak,
+                static_cast<double>(clip.DataSize) / (2.0 * clip.Channels * clip.SampleRate));
+    return 0;
+}
+
+// Peak of the whole recording, and the first and last tenth of a second whose peak reaches a
+// quarter of it: a looping clip keeps sounding past its own length.
+int RawPeak(const std::string& file, int rate) {
+    std::vector<uint8_t> bytes;
+    if (!calmora::ReadWholeFile(file, bytes)) return 1;
+    std::vector<int> samples;
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        samples.push_back(std::abs(static_cast<int>(static_cast<int16_t>(bytes[i] | bytes[i + 1] << 8))));
+    }
+    const int peak = samples.empty() ? 0 : *std::max_element(samples.begin(), samples.end());
+    const size_t window = static_cast<size_t>(rate) / 10;
+    double first = -1;
+    double last = -1;
+    for (size_t start = 0; window > 0 && start < samples.size(); start += window) {
+        const size_t end = std::min(samples.size(), start + window);
+        const int local = *std::max_element(samples.begin() + static_cast<long>(start), samples.begin() + static_cast<long>(end));
+        if (peak > 0 && local * 4 >= peak) {
+            const double t = static_cast<double>(start) / rate;
+            if (first < 0) first = t;
+            last = t;
+        }
+    }
+    std::printf("peak=%d\tseconds=%.3f\tfirst_loud=%.1f\tlast_loud=%.1f\n", peak,
+                static_cast<double>(samples.size()) / rate, first, last);
+    return 0;
+}
+
+int Tone(const std::string& file, int peak, double seconds) {
+    const int rate = 22050;
+    std::vector<int16_t> samples(static_cast<size_t>(seconds * rate));
+    for (size_t i = 0; i < samples.size(); ++i) {
+        const double t = static_cast<double>(i) / rate;
+        samples[i] = static_cast<int16_t>(std::lround(peak * std::sin(2 * M_PI * 441.0 * t)));
+    }
+    const std::vector<uint8_t> wav = calmora::MakeWav16(samples, 1, rate);
+    return calmora::WriteWholeFile(file, wav.data(), wav.size()) ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> a(argv, argv + argc);
+    try {
+        if (a.size() == 8 && a[1] == "diff") return Diff(a[2], a[3], std::stoi(a[4]), std::stoi(a[5]), std::stoi(a[6]), std::stoi(a[7]));
+        if (a.size() == 8 && a[1] == "like") return Like(a[2], std::stoi(a[3]), std::stoi(a[4]), a[5], std::stoi(a[6]), std::stoi(a[7]));
+        if (a.size() == 7 && a[1] == "spread") return Spread(a[2], std::stoi(a[3]), std::stoi(a[4]), std::stoi(a[5]), std::stoi(a[6]));
+        if (a.size() == 3 && a[1] == "wavpeak") return WavPeak(a[2]);
+        if (a.size() == 4 && a[1] == "rawpeak") return RawPeak(a[2], std::stoi(a[3]));
+        if (a.size() == 5 && a[1] == "tone") return Tone(a[2], std::stoi(a[3]), std::stod(a[4]));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "wine_check: %s\n", e.what());
+        return 1;
+    }
+    return Usage();
+}

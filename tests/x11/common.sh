@@ -1,0 +1,93 @@
+# Shared by the X11 tests: a private Xvfb, a work folder, screenshots, and clean-up of everything
+# a test started. Usage: . common.sh; then the functions below. Needs PLAYER, CALMORA, HELPER.
+set -euo pipefail
+
+need() {
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null 2>&1 || { echo "FAIL: $tool is missing (scripts/packages.txt installs it)"; exit 1; }
+  done
+}
+need Xvfb xwd xdotool
+[ -x /usr/bin/convert ] || { echo "FAIL: ImageMagick's /usr/bin/convert is missing"; exit 1; }
+
+WORK=$(mktemp -d /tmp/calmora-x11-XXXXXX)
+chmod 755 "$WORK"
+PIDS=()
+cleanup() {
+  local status=$?
+  for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${PIDS[@]}"; do wait "$pid" 2>/dev/null || true; done
+  if [ "$status" -eq 0 ]; then rm -rf "$WORK"; else echo "(work folder kept: $WORK)"; fi
+}
+trap cleanup EXIT
+
+# The player's private files go to the work folder, not the user's.
+export XDG_RUNTIME_DIR="$WORK/run"
+export XDG_CONFIG_HOME="$WORK/config"
+mkdir -p "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME"
+chmod 700 "$XDG_RUNTIME_DIR"
+export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
+TEMPDIR="$XDG_RUNTIME_DIR/calmora"
+
+fail() { echo "FAIL: $*"; exit 1; }
+
+# Starts Xvfb on a free display (it picks one itself) at WxH and exports DISPLAY.
+start_xvfb() {
+  local size=${1:-1280x800}
+  Xvfb -displayfd 9 -ac -nolisten tcp -screen 0 "${size}x24" 9>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
+  PIDS+=($!)
+  for _ in $(seq 100); do
+    [ -s "$WORK/display" ] && break
+    sleep 0.1
+  done
+  [ -s "$WORK/display" ] || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
+  export DISPLAY=":$(head -1 "$WORK/display")"
+  for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && return 0; sleep 0.1; done
+  fail "display $DISPLAY does not answer"
+}
+
+shot() { xwd -root -silent | /usr/bin/convert xwd:- "$1"; }
+
+# A 320x240 checkerboard scene whose lower half (y >= 120) is water; packed onto the player.
+# Usage: make_scene DIR [extra ini lines for [Scene]] ; writes DIR/scene.ini and DIR/Scene.
+make_scene() {
+  local dir=$1
+  mkdir -p "$dir"
+  /usr/bin/convert -size 320x240 pattern:checkerboard -scale 200% -crop 320x240+0+0 +repage "$dir/picture.png"
+  /usr/bin/convert -size 320x240 xc:black -fill '#0000FF' -draw 'rectangle 0,120 319,239' +antialias "$dir/mask.png"
+  cat > "$dir/scene.ini" <<INI
+[Scene]
+Title=X11 test scene
+Description=Checkerboard with water below
+Picture=picture.png
+Mask=mask.png
+[Wave1]
+Amplitude=6
+WaveCount=4
+Speed=60
+Direction=1
+HorzRipple=1
+VertRipple=1
+Perspective=0
+Reflection=0
+Period=360
+Jitter=0
+INI
+}
+
+pack_scene() {  # pack_scene DIR OUT
+  "$CALMORA" pack "$1/scene.ini" --player "$PLAYER" -o "$2" >/dev/null || fail "pack failed"
+}
+
+# Waits until the condition (a command) holds, up to N tenths of a second.
+wait_for() {
+  local tenths=$1; shift
+  for _ in $(seq "$tenths"); do "$@" && return 0; sleep 0.1; done
+  return 1
+}
+
+alive() { kill -0 "$1" 2>/dev/null; }
+dead() { ! kill -0 "$1" 2>/dev/null; }
+
+# The player's temporary files (the lock file aside).
+temp_files() { ls -A "$TEMPDIR" 2>/dev/null | grep -v '\.lock$' || true; }

@@ -1,0 +1,110 @@
+// What the X11 tests need besides the player: a window of their own to draw into, a test tone,
+// the peak level of recorded audio, and a comparison of two screenshots inside and outside a
+// rectangle.
+#include <X11/Xlib.h>
+
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/FileSystem.h"
+#include "platform/Png.h"
+#include "platform/Wav.h"
+
+namespace {
+
+volatile std::sig_atomic_t gStop = 0;
+void OnStop(int) { gStop = 1; }
+
+int Usage() {
+    std::fprintf(stderr,
+                 "usage: x11_helper window W H X Y          (prints the id, lives until SIGTERM)\n"
+                 "       x11_helper tone FILE PEAK SECONDS   (441 Hz sine, 44100 Hz mono 16-bit)\n"
+                 "       x11_helper peak RAW SKIP_BYTES      (largest |sample| of signed 16-bit samples)\n"
+                 "       x11_helper diff A.png B.png X0 Y0 X1 Y1  (changed pixels inside and outside)\n");
+    return 2;
+}
+
+int MakeWindow(int w, int h, int x, int y) {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) return 1;
+    const int screen = DefaultScreen(display);
+    ::Window window = XCreateSimpleWindow(display, RootWindow(display, screen), x, y, static_cast<unsigned>(w),
+                                          static_cast<unsigned>(h), 0, BlackPixel(display, screen),
+                                          BlackPixel(display, screen));
+    XMapWindow(display, window);
+    XSync(display, False);
+    std::printf("%lu\n", window);
+    std::fflush(stdout);
+    std::signal(SIGTERM, OnStop);
+    std::signal(SIGINT, OnStop);
+    while (gStop == 0) {
+        while (XPending(display) > 0) {
+            XEvent event;
+            XNextEvent(display, &event);
+        }
+        usleep(20000);
+    }
+    XDestroyWindow(display, window);
+    XCloseDisplay(display);
+    return 0;
+}
+
+int Tone(const std::string& file, int peak, double seconds) {
+    const int rate = 44100;
+    std::vector<int16_t> samples(static_cast<size_t>(seconds * rate));
+    for (size_t i = 0; i < samples.size(); ++i) {
+        samples[i] = static_cast<int16_t>(std::lround(peak * std::sin(2 * M_PI * 441.0 * static_cast<double>(i) / rate)));
+    }
+    const std::vector<uint8_t> wav = calmora::MakeWav16(samples, 1, rate);
+    return calmora::WriteWholeFile(file, wav.data(), wav.size()) ? 0 : 1;
+}
+
+int Peak(const std::string& file, long skip) {
+    std::vector<uint8_t> bytes;
+    if (!calmora::ReadWholeFile(file, bytes)) return 1;
+    int peak = 0;
+    for (size_t i = static_cast<size_t>(std::max(0L, skip)) & ~size_t{1}; i + 1 < bytes.size(); i += 2) {
+        const int v = static_cast<int16_t>(bytes[i] | bytes[i + 1] << 8);
+        peak = std::max(peak, std::abs(v));
+    }
+    std::printf("%d\n", peak);
+    return 0;
+}
+
+int Diff(const std::string& a, const std::string& b, int x0, int y0, int x1, int y1) {
+    const calmora::Bitmap32 first = calmora::ReadPng(a);
+    const calmora::Bitmap32 second = calmora::ReadPng(b);
+    if (first.Width() != second.Width() || first.Height() != second.Height()) return 1;
+    long inside = 0;
+    long outside = 0;
+    for (int y = 0; y < first.Height(); ++y) {
+        for (int x = 0; x < first.Width(); ++x) {
+            if (first.Pixel(x, y) == second.Pixel(x, y)) continue;
+            (x >= x0 && x < x1 && y >= y0 && y < y1 ? inside : outside) += 1;
+        }
+    }
+    std::printf("inside=%ld outside=%ld\n", inside, outside);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> a(argv, argv + argc);
+    try {
+        if (a.size() == 6 && a[1] == "window") return MakeWindow(std::stoi(a[2]), std::stoi(a[3]), std::stoi(a[4]), std::stoi(a[5]));
+        if (a.size() == 5 && a[1] == "tone") return Tone(a[2], std::stoi(a[3]), std::stod(a[4]));
+        if (a.size() == 4 && a[1] == "peak") return Peak(a[2], std::stol(a[3]));
+        if (a.size() == 8 && a[1] == "diff") {
+            return Diff(a[2], a[3], std::stoi(a[4]), std::stoi(a[5]), std::stoi(a[6]), std::stoi(a[7]));
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "x11_helper: %s\n", e.what());
+        return 1;
+    }
+    return Usage();
+}

@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# The player as a hack of the real XScreenSaver daemon. The daemon refuses to launch hacks as
+# root, so under root the test runs it as an unprivileged user of its own with its own
+# ~/.xscreensaver. `xscreensaver-command -activate` must show the animated scene (the daemon
+# passes --root); `-deactivate` must end the hack through its clean-up.
+# Usage: xscreensaver_test.sh PLAYER CALMORA HELPER
+PLAYER=$1 CALMORA=$2 HELPER=$3
+. "$(dirname "$0")/common.sh"
+need xscreensaver xscreensaver-command
+start_xvfb 1280x800
+make_scene "$WORK/scene"
+pack_scene "$WORK/scene" "$WORK/lake"
+chmod 755 "$WORK/lake"
+
+home="$WORK/home"
+run="$WORK/userrun"
+mkdir -p "$home" "$run"
+cat > "$home/.xscreensaver" <<CONF
+timeout: 0:30:00
+lock: False
+splash: False
+fade: False
+unfade: False
+mode: one
+selected: 0
+programs: "Calmora" $WORK/lake --root \\n
+CONF
+as_user=()
+if [ "$(id -u)" -eq 0 ]; then
+  need runuser useradd
+  user=calmora-x11
+  id "$user" >/dev/null 2>&1 || useradd --system --no-create-home --shell /usr/sbin/nologin "$user"
+  chown -R "$user" "$home" "$run"
+  as_user=(runuser -u "$user" --)
+fi
+chmod 700 "$run"
+userenv=(env HOME="$home" DISPLAY="$DISPLAY" XDG_RUNTIME_DIR="$run" SDL_AUDIODRIVER=dummy)
+hack_temp() { ls -A "$run/calmora" 2>/dev/null || true; }
+hack_pid() { pgrep -f "^$WORK/lake --root" || true; }
+hack_running() { [ -n "$(hack_pid)" ]; }
+
+"${as_user[@]}" "${userenv[@]}" xscreensaver -no-splash -verbose >"$WORK/xscreensaver.log" 2>&1 &
+PIDS+=($!)
+wait_for 100 "${as_user[@]}" "${userenv[@]}" xscreensaver-command -version >/dev/null 2>&1 \
+  || fail "the daemon does not answer: $(tail -5 "$WORK/xscreensaver.log")"
+
+"${as_user[@]}" "${userenv[@]}" xscreensaver-command -activate
+wait_for 100 hack_running || fail "the daemon started no hack: $(tail -5 "$WORK/xscreensaver.log")"
+pid=$(hack_pid)
+echo "hack running as pid $pid: $(tr '\0' ' ' < /proc/"$pid"/cmdline)"
+sleep 2
+[ -n "$(hack_temp)" ] || fail "the hack extracted nothing"
+shot "$WORK/a.png"; sleep 1; shot "$WORK/b.png"
+result=$("$HELPER" diff "$WORK/a.png" "$WORK/b.png" 0 400 1280 800)
+echo "activated: $result"
+inside=${result#inside=}; inside=${inside%% *}
+outside=${result##*outside=}
+[ "$inside" -gt 0 ] || fail "the screen does not show the animated scene"
+[ "$outside" -eq 0 ] || fail "$outside pixels changed outside the water"
+# The scene is on screen: its checkerboard above the water has both of its greys.
+colours=$(/usr/bin/convert "$WORK/b.png" -crop 1280x400+0+0 +repage -unique-colors txt:- | grep -vc '^#')
+[ "$colours" -ge 2 ] || fail "the land part of the scene is not on screen"
+
+"${as_user[@]}" "${userenv[@]}" xscreensaver-command -deactivate
+wait_for 50 dead "$pid" || fail "-deactivate did not end the hack"
+[ -z "$(hack_temp)" ] || fail "the hack left temporary files: $(hack_temp)"
+"${as_user[@]}" "${userenv[@]}" xscreensaver-command -exit >/dev/null 2>&1 || true
+echo "xscreensaver_test: 1 passed, 0 failed"
