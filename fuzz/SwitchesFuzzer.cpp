@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "FuzzSupport.h"
+#include "config/Settings.h"
 #include "host/PlayerSwitches.h"
 #include "host/StandAloneScr.h"
 
@@ -84,6 +85,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } else if (command.Target == TPlayerTarget::WindowId) {
         FUZZ_CHECK(command.WindowId != 0, "window id 0");
     }
-    if (command.Overrides.Given[0]) FUZZ_CHECK(command.Overrides.Values.Speed >= 0, "a negative speed flag");
+    // The option flags take digits only: no flag can give a negative speed.
+    for (size_t k = 0; k < SettingsTable.size(); ++k) {
+        if (SettingsTable[k].IntField == &TSettings::Speed && command.Overrides.Given[k]) {
+            FUZZ_CHECK(command.Overrides.Values.Speed >= 0, "a negative speed flag");
+        }
+    }
     return 0;
 }

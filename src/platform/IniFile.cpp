@@ -65,14 +65,14 @@ std::optional<int32_t> ParseIniInteger(const std::string& raw) {
 
 void IniFile::LoadFromText(const std::string& text) {
     sections_.clear();
-    sections_.push_back(Section{});
+    sections_.push_back(Section{{}, {}, false});
     std::istringstream in(text);
     std::string line;
     while (std::getline(in, line)) {
         const std::string t = Trim(line);
         if (t.empty()) continue;
         if (t.front() == '[' && t.back() == ']') {
-            sections_.push_back(Section{Trim(t.substr(1, t.size() - 2)), {}});
+            sections_.push_back(Section{Trim(t.substr(1, t.size() - 2)), {}, true});
             continue;
         }
         if (t.front() == ';') {
@@ -102,7 +102,7 @@ bool IniFile::LoadFromFile(const std::string& path) {
 std::string IniFile::ToText() const {
     std::string out;
     for (const Section& s : sections_) {
-        if (!s.Name.empty() || &s != &sections_.front()) {
+        if (s.HasHeader) {
             if (!out.empty()) out += "\r\n";
             out += "[" + s.Name + "]\r\n";
         }
@@ -160,7 +160,7 @@ bool IniFile::ReadBool(const std::string& section, const std::string& key, bool 
 void IniFile::WriteString(const std::string& section, const std::string& key, const std::string& value) {
     Section* s = FindSection(section);
     if (s == nullptr) {
-        sections_.push_back(Section{section, {}});
+        sections_.push_back(Section{section, {}, true});
         s = &sections_.back();
     }
     for (Entry& e : s->Entries) {

@@ -47,8 +47,11 @@ private:
     struct Section {
         std::string Name;
         std::vector<Entry> Entries;
+        // False only for the lines before the first header. An explicit "[]" has an empty name
+        // too, and must keep its header when written, or the text changes on every write.
+        bool HasHeader = true;
     };
-    std::vector<Section> sections_;  // section 0 may have an empty name: lines before any header
+    std::vector<Section> sections_;  // section 0 may be the lines before any header
 
     const Section* FindSection(const std::string& name) const;
     Section* FindSection(const std::string& name);

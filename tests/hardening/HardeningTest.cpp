@@ -2,6 +2,7 @@
 // reader of outside input. Each test names what went wrong before.
 #include <gtest/gtest.h>
 
+#include "platform/IniFile.h"
 #include "platform/Random.h"
 #include "weather/uRain.h"
 #include "weather/uSnow.h"
@@ -93,6 +94,31 @@ TEST(Hardening, RainOfANegativeSpeedRisesAndComesBackAtTheBottom) {
     rain.Update();
     EXPECT_GE(rain.Drops[0].Y, 60 + 20);
     EXPECT_LT(rain.Drops[0].Y, 60 + 20 + 100);
+}
+
+// Found by the ini fuzz target ("[]\n[]\n\xaa"). A section with an empty name written as "[]"
+// lost its header when it came first, so a file written by the settings writer changed again on
+// the next write: the text the writer produces must read back and write out unchanged.
+TEST(Hardening, AnIniTextWrittenOnceWritesOutUnchanged) {
+    const char* const texts[] = {
+        "[]\n[]\n\xaa",
+        "[]\nk=1\n",
+        "[]\n[]\nk=2\n[Config]\nSpeed=5\n",
+        "k=0\n[]\nk=1\n",
+        "; note\n[]\n",
+    };
+    for (const char* text : texts) {
+        IniFile first;
+        first.LoadFromText(text);
+        const std::string written = first.ToText();
+        IniFile second;
+        second.LoadFromText(written);
+        EXPECT_EQ(second.ToText(), written) << text;
+        EXPECT_EQ(second.SectionNames(), first.SectionNames()) << text;
+        for (const std::string& section : first.SectionNames()) {
+            for (const std::string& key : first.KeyNames(section)) EXPECT_EQ(second.Find(section, key), first.Find(section, key)) << text;
+        }
+    }
 }
 
 }  // namespace
