@@ -126,14 +126,14 @@ void SdlFallbackSound::PlayFile(const std::string& path, bool loop) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
         subsystem_ = true;
     }
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec format{};
     auto playing = std::make_unique<Playing>();
     // A file that cannot be played is silently not played.
-    if (SDL_LoadWAV(path.c_str(), &spec, &playing->Buffer, &playing->Length) == nullptr) return;
+    if (SDL_LoadWAV(path.c_str(), &format, &playing->Buffer, &playing->Length) == nullptr) return;
     playing->Loop = loop;
-    spec.callback = FeedFallback;
-    spec.userdata = playing.get();
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &spec, nullptr, 0);
+    format.callback = FeedFallback;
+    format.userdata = playing.get();
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &format, nullptr, 0);
     if (device_ == 0) {
         SDL_FreeWAV(playing->Buffer);
         return;
