@@ -230,6 +230,14 @@ bool Soak(const TOptions& o, int weatherKind) {
     const std::string folder = (fs::temp_directory_path() / ("calmora-soak-" + std::to_string(::getpid()) + "-" + name)).string();
     fs::remove_all(folder);
     fs::create_directories(folder + "/temp");
+    // Gone however the run ends.
+    struct Remover {
+        std::string Path;
+        ~Remover() {
+            std::error_code ec;
+            fs::remove_all(Path, ec);
+        }
+    } remover{folder};
     const std::string program = WriteProgram(folder, weatherKind);
 
     SetFixedSeed(1);
@@ -354,7 +362,6 @@ bool Soak(const TOptions& o, int weatherKind) {
         form.Close();
     }
     check(!fs::exists(folder + "/temp") || fs::is_empty(folder + "/temp"), "the show's temporary files are gone");
-    fs::remove_all(folder);
     return ok;
 }
 
