@@ -87,33 +87,19 @@ void Bitmap32::BlendLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint32_
     const int64_t dy = y1 > y0 ? y1 - y0 : y0 - y1;
     const int64_t sx = x0 < x1 ? 1 : -1;
     const int64_t sy = y0 < y1 ? 1 : -1;
+    // With both ends inside, so is every pixel between them, and none needs a check.
+    const bool inside = x0 >= 0 && y0 >= 0 && x1 >= 0 && y1 >= 0 && x0 < width_ && x1 < width_ && y0 < height_ && y1 < height_;
     int64_t err = dx - dy;
     int64_t x = x0;
     int64_t y = y0;
-    if (x0 >= 0 && y0 >= 0 && x1 >= 0 && y1 >= 0 && x0 < width_ && x1 < width_ && y0 < height_ && y1 < height_) {
-        // Both ends inside: so is every pixel between them, and none needs a check.
-        while (x != x1 || y != y1) {
-            uint32_t& p = rows_[static_cast<size_t>(y)][x];
-            p = BlendOver(colour, p, alpha);
-            const int64_t e2 = 2 * err;
-            if (e2 > -dy) {
-                err -= dy;
-                x += sx;
-            }
-            if (e2 < dx) {
-                err += dx;
-                y += sy;
-            }
-        }
-        return;
-    }
     while (x != x1 || y != y1) {
-        // Each coordinate moves monotonically towards its end: once the point is outside on a side
-        // where the end lies too, no later pixel can be inside.
-        if ((x < 0 && x1 <= x) || (x >= width_ && x1 >= x) || (y < 0 && y1 <= y) || (y >= height_ && y1 >= y)) break;
-        if (x >= 0 && y >= 0 && x < width_ && y < height_) {
+        if (inside || (x >= 0 && y >= 0 && x < width_ && y < height_)) {
             uint32_t& p = rows_[static_cast<size_t>(y)][x];
             p = BlendOver(colour, p, alpha);
+        } else if ((x < 0 && x1 <= x) || (x >= width_ && x1 >= x) || (y < 0 && y1 <= y) || (y >= height_ && y1 >= y)) {
+            // Each coordinate moves monotonically towards its end: once the point is outside on a
+            // side where the end lies too, no later pixel can be inside.
+            break;
         }
         const int64_t e2 = 2 * err;
         if (e2 > -dy) {

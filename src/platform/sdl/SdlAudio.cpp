@@ -6,6 +6,10 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <vector>
+
+#include "platform/FileSystem.h"
+#include "platform/Wav.h"
 
 namespace calmora {
 
@@ -35,8 +39,21 @@ void MixerAudioDevice::Close() {
     }
 }
 
+namespace {
+
+// A clip comes from someone else's scene: it reaches SDL's decoders only when our own reader has
+// found it a plain RIFF PCM WAV, the one clip format of a scene. Throws WavError otherwise.
+void CheckClip(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    if (!ReadWholeFile(path, bytes)) throw WavError(path + ": cannot be read");
+    ParseWav(bytes.data(), bytes.size());
+}
+
+}  // namespace
+
 void MixerAudioDevice::Load(int channel, const std::string& path) {
     if (!open_ || channel < 0 || channel >= kChannels) throw std::out_of_range("no such channel");
+    CheckClip(path);
     Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
     if (chunk == nullptr) throw std::runtime_error(path + ": " + Mix_GetError());
     const auto k = static_cast<size_t>(channel);
@@ -125,6 +142,11 @@ void SdlFallbackSound::PlayFile(const std::string& path, bool loop) {
     if (!subsystem_) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
         subsystem_ = true;
+    }
+    try {
+        CheckClip(path);
+    } catch (const WavError&) {
+        return;  // not played, as a file the system cannot play
     }
     SDL_AudioSpec format{};
     auto playing = std::make_unique<Playing>();
