@@ -50,21 +50,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Starts Xvfb on a free display at 1024x768 and exports DISPLAY.
-start_xvfb() {
-  Xvfb -displayfd 9 -ac -nolisten tcp -screen 0 1024x768x24 9>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
-  PIDS+=($!)
-  for _ in $(seq 100); do
-    [ -s "$WORK/display" ] && break
-    sleep 0.1
-  done
-  [ -s "$WORK/display" ] || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
-  export DISPLAY=":$(head -1 "$WORK/display")"
-  for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && return 0; sleep 0.1; done
-  fail "display $DISPLAY does not answer"
-}
-
-shot() { xwd -root -silent | /usr/bin/convert xwd:- "$1"; }
+. "$(dirname "${BASH_SOURCE[0]}")/../support/display.sh"
 
 # Runs a Windows program in the background: LAST_PID is the pid of the shell that waits for it
 # and writes its exit code to LOG.rc.

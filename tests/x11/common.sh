@@ -31,22 +31,7 @@ TEMPDIR="$XDG_RUNTIME_DIR/calmora"
 
 fail() { echo "FAIL: $*"; exit 1; }
 
-# Starts Xvfb on a free display (it picks one itself) at WxH and exports DISPLAY.
-start_xvfb() {
-  local size=${1:-1280x800}
-  Xvfb -displayfd 9 -ac -nolisten tcp -screen 0 "${size}x24" 9>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
-  PIDS+=($!)
-  for _ in $(seq 100); do
-    [ -s "$WORK/display" ] && break
-    sleep 0.1
-  done
-  [ -s "$WORK/display" ] || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
-  export DISPLAY=":$(head -1 "$WORK/display")"
-  for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && return 0; sleep 0.1; done
-  fail "display $DISPLAY does not answer"
-}
-
-shot() { xwd -root -silent | /usr/bin/convert xwd:- "$1"; }
+. "$(dirname "${BASH_SOURCE[0]}")/../support/display.sh"
 
 # A 320x240 checkerboard scene whose lower half (y >= 120) is water; packed onto the player.
 # Usage: make_scene DIR [extra ini lines for [Scene]] ; writes DIR/scene.ini and DIR/Scene.
