@@ -59,9 +59,10 @@ void TAnimEngine::Prepare() {
     if (HasReflection) BuildReflection();
     BuildRegionMap();
     RandomizeAllOffsets();
-    for (auto& s : scratch_) s.assign(static_cast<size_t>(Width) + 1, TRegionRun{});
+    for (auto& s : scratch_) s.assign(static_cast<size_t>(Width) + 2, TRegionRun{});
     jitterRows_.assign(static_cast<size_t>(Height), TJitterRow{});
     for (auto& s : offsetStride_) s.assign(static_cast<size_t>(Width), 0);
+    narrowIndex_ = static_cast<int64_t>(Width) * Height < INT32_MAX;
     contiguousSource_ = true;
     for (int32_t y = 0; y < Height; ++y) {
         contiguousSource_ = contiguousSource_ && SourceRows[static_cast<size_t>(y)] == SourceRows[0] + static_cast<size_t>(y) * static_cast<size_t>(Width);
@@ -101,6 +102,30 @@ void TAnimEngine::BuildRegionMap() {
         }
     }
     RowRunStart[static_cast<size_t>(Height)] = static_cast<uint32_t>(Runs.size());
+    for (size_t r = 0; r < 4; ++r) {
+        regionRuns_[r].clear();
+        regionRowStart_[r].assign(static_cast<size_t>(Height) + 1, 0);
+    }
+    for (int32_t y = 0; y < Height; ++y) {
+        for (size_t r = 0; r < 4; ++r) regionRowStart_[r][static_cast<size_t>(y)] = static_cast<uint32_t>(regionRuns_[r].size());
+        for (uint32_t i = RowRunStart[static_cast<size_t>(y)]; i < RowRunStart[static_cast<size_t>(y) + 1]; ++i) {
+            regionRuns_[static_cast<size_t>(Runs[i].Region)].push_back(Runs[i]);
+        }
+    }
+    for (size_t r = 0; r < 4; ++r) {
+        const std::vector<uint32_t>& start = regionRowStart_[r];
+        const TRegionRun* runs = regionRuns_[r].data();
+        regionRowStart_[r][static_cast<size_t>(Height)] = static_cast<uint32_t>(regionRuns_[r].size());
+        sameUntil_[r].assign(static_cast<size_t>(Height), 0);
+        for (int32_t y = Height - 1; y >= 0; --y) {
+            const auto i = static_cast<size_t>(y);
+            const bool alike = y + 1 < Height && start[i + 1] - start[i] == start[i + 2] - start[i + 1] &&
+                               std::equal(runs + start[i], runs + start[i + 1], runs + start[i + 1], [](const TRegionRun& a, const TRegionRun& b) {
+                                   return a.X0 == b.X0 && a.X1 == b.X1;
+                               });
+            sameUntil_[r][i] = alike ? sameUntil_[r][i + 1] : y;
+        }
+    }
 }
 
 void TAnimEngine::RandomizeOffsets(int region, int32_t range) {
@@ -202,7 +227,10 @@ void TAnimEngine::Step() {
             v.Dx = Nearest(v.Amp * CosDeg(static_cast<double>(a % 360)));
             any = true;
         }
-        if (!any) continue;
+        if (!any) {
+            jitterRows_[static_cast<size_t>(y)].Regions = 0;
+            continue;
+        }
         if (UseReferenceStep) {
             DisplaceRowReference(y, values);
         } else {
@@ -210,7 +238,11 @@ void TAnimEngine::Step() {
         }
     }
     if (!UseReferenceStep && (hasOffsets_[0] || hasOffsets_[1] || hasOffsets_[2] || hasOffsets_[3])) {
-        DrawJitteredRegions(firstWaterRow, std::min(lastWaterRow, Height - 1));
+        if (CanDrawByOutputRow()) {
+            DrawJitteredByOutputRow(firstWaterRow, std::min(lastWaterRow, Height - 1));
+        } else {
+            DrawJitteredRegions(firstWaterRow, std::min(lastWaterRow, Height - 1));
+        }
     }
 
     for (size_t r = 0; r < 4; ++r) {
@@ -268,13 +300,11 @@ void TAnimEngine::DisplaceRow(int32_t y, const std::array<TRowValues, 4>& values
     }
 }
 
-size_t TAnimEngine::RegionSpans(int32_t y, int32_t region, TRegionRun* out) const {
-    size_t n = 0;
-    const uint32_t end = RowRunStart[static_cast<size_t>(y) + 1];
-    for (uint32_t i = RowRunStart[static_cast<size_t>(y)]; i < end; ++i) {
-        if (Runs[i].Region == region) out[n++] = Runs[i];
-    }
-    return n;
+const TRegionRun* TAnimEngine::RegionSpans(int32_t y, int32_t region, size_t& n) const {
+    const std::vector<uint32_t>& start = regionRowStart_[static_cast<size_t>(region)];
+    const uint32_t first = start[static_cast<size_t>(y)];
+    n = start[static_cast<size_t>(y) + 1] - first;
+    return regionRuns_[static_cast<size_t>(region)].data() + first;
 }
 
 size_t TAnimEngine::Intersect(const TRegionRun* a, size_t na, const TRegionRun* b, size_t nb, TRegionRun* out) {
@@ -286,6 +316,46 @@ size_t TAnimEngine::Intersect(const TRegionRun* a, size_t na, const TRegionRun* 
         const int32_t hi = std::min(a[i].X1, b[j].X1);
         if (lo < hi) out[n++] = TRegionRun{lo, hi, a[i].Region};
         if (a[i].X1 < b[j].X1) ++i; else ++j;
+    }
+    return n;
+}
+
+size_t TAnimEngine::Unite(const TRegionRun* a, size_t na, const TRegionRun* b, size_t nb, TRegionRun* out) {
+    size_t n = 0;
+    size_t i = 0;
+    size_t j = 0;
+    while (i < na || j < nb) {
+        const TRegionRun& next = (j >= nb || (i < na && a[i].X0 <= b[j].X0)) ? a[i++] : b[j++];
+        if (n > 0 && next.X0 <= out[n - 1].X1) {
+            out[n - 1].X1 = std::max(out[n - 1].X1, next.X1);
+        } else {
+            out[n++] = next;
+        }
+    }
+    return n;
+}
+
+bool TAnimEngine::Overlap(const TRegionRun* a, size_t na, const TRegionRun* b, size_t nb) {
+    size_t i = 0;
+    size_t j = 0;
+    while (i < na && j < nb) {
+        if (std::max(a[i].X0, b[j].X0) < std::min(a[i].X1, b[j].X1)) return true;
+        if (a[i].X1 < b[j].X1) ++i; else ++j;
+    }
+    return false;
+}
+
+size_t TAnimEngine::Subtract(const TRegionRun* a, size_t na, const TRegionRun* b, size_t nb, TRegionRun* out) {
+    size_t n = 0;
+    size_t j = 0;
+    for (size_t i = 0; i < na; ++i) {
+        while (j < nb && b[j].X1 <= a[i].X0) ++j;
+        int32_t from = a[i].X0;
+        for (size_t k = j; k < nb && b[k].X0 < a[i].X1; ++k) {
+            if (b[k].X0 > from) out[n++] = TRegionRun{from, b[k].X0, a[i].Region};
+            from = std::max(from, b[k].X1);
+        }
+        if (from < a[i].X1) out[n++] = TRegionRun{from, a[i].X1, a[i].Region};
     }
     return n;
 }
@@ -310,13 +380,13 @@ void TAnimEngine::CopySpans(int32_t y, int32_t region, const TRowValues& v) {
     const int64_t dy = w.VertRipple != 0 ? v.Dy : 0;
     const int64_t dx = w.HorzRipple != 0 ? v.Dx : 0;
     const auto s = static_cast<int32_t>(Clamp(y + dy, 0, Height - 1));
-    TRegionRun* rowSpans = scratch_[0].data();
-    TRegionRun* srcSpans = scratch_[1].data();
-    TRegionRun* both = scratch_[2].data();
-    TRegionRun* targets = scratch_[3].data();
-    const size_t nRow = RegionSpans(y, region, rowSpans);
-    const size_t nSrc = s == y ? nRow : RegionSpans(s, region, srcSpans);
-    const size_t nBoth = Intersect(rowSpans, nRow, s == y ? rowSpans : srcSpans, nSrc, both);
+    TRegionRun* both = scratch_[4].data();
+    TRegionRun* targets = scratch_[5].data();
+    size_t nRow = 0;
+    size_t nSrc = 0;
+    const TRegionRun* rowSpans = RegionSpans(y, region, nRow);
+    const TRegionRun* srcSpans = RegionSpans(s, region, nSrc);
+    const size_t nBoth = Intersect(rowSpans, nRow, srcSpans, nSrc, both);
     TargetsOf(both, nBoth, dx, both);
     const size_t nTargets = Intersect(rowSpans, nRow, both, nBoth, targets);
 
@@ -339,114 +409,6 @@ void TAnimEngine::CopySpans(int32_t y, int32_t region, const TRowValues& v) {
             x = midEnd;
         }
         if (x < x1) std::fill(out + x, out + x1, src[width - 1]);
-    }
-}
-
-// With column offsets, column x of row y writes row y - o, so one row of water spreads its writes
-// over several rows. Done row after row across the whole width, those rows no longer fit the
-// processor's nearest cache; so the jittered regions are drawn after all rows, a block of columns
-// at a time. The result is the same: a pixel is only ever written from its own column, and within
-// a column the rows still come in order. (Rows of regions without offsets are written in their
-// own row only, and reading happens from the source rows, which no step writes.)
-void TAnimEngine::DrawJitteredRegions(int32_t firstRow, int32_t lastRow) {
-    constexpr int32_t kBlock = 256;
-    for (int32_t from = 0; from < Width; from += kBlock) {
-        const int32_t to = std::min(Width, from + kBlock);
-        for (int32_t y = firstRow; y <= lastRow; ++y) {
-            const TJitterRow& row = jitterRows_[static_cast<size_t>(y)];
-            if (row.Regions == 0) continue;
-            for (int32_t r = 0; r < 4; ++r) {
-                if ((row.Regions & (1u << r)) == 0) continue;
-                const auto i = static_cast<size_t>(r);
-                if (smallOffsets_[i]) {
-                    CopyJittered(y, r, row.Dy[i], row.Dx[i], from, to);
-                } else {
-                    CopyJitteredPerPixel(y, r, row.Dy[i], row.Dx[i], from, to);
-                }
-            }
-        }
-    }
-}
-
-// The rows that one row of water touches are looked up once per offset instead of once per pixel.
-void TAnimEngine::CopyJittered(int32_t y, int32_t region, int64_t dy, int64_t dx, int32_t fromX, int32_t toX) {
-    const int32_t count = maxOffset_[static_cast<size_t>(region)] + 1;
-    uint32_t* outRow[kMaxTabledOffset];
-    const uint32_t* srcRow[kMaxTabledOffset];
-    const int16_t* regionT[kMaxTabledOffset];
-    const int16_t* regionS[kMaxTabledOffset];
-    for (int32_t o = 0; o < count; ++o) {
-        const auto t = static_cast<size_t>(Clamp(y - o, 0, Height - 1));
-        const auto s = static_cast<size_t>(Clamp(static_cast<int64_t>(y) - o + dy, 0, Height - 1));
-        outRow[o] = OutputRows[t];
-        srcRow[o] = SourceRows[s];
-        regionT[o] = RegionMap[t];
-        regionS[o] = RegionMap[s];
-    }
-    const int32_t* offsets = ColumnOffsets[static_cast<size_t>(region)].data();
-    const auto r = static_cast<int16_t>(region);
-    const int64_t maxColumn = Width - 1;
-    auto clampedColumn = [&](int64_t from, int64_t to, int64_t u) {
-        for (int64_t x = from; x < to; ++x) {
-            const int32_t o = offsets[x];
-            if (regionT[o][u] == r && regionS[o][u] == r) outRow[o][x] = srcRow[o][u];
-        }
-    };
-    // Away from the top and bottom no row index is clamped, and the rows of every bitmap follow
-    // one another: row y - o is then row y moved back by o * Width, which saves the table loads.
-    const bool unclamped = contiguousSource_ && y - count + 1 >= 0 && y + dy - count + 1 >= 0 && y + dy <= Height - 1;
-    const int64_t* stride = offsetStride_[static_cast<size_t>(region)].data();
-    uint32_t* outBase = OutputRows[0];
-    const uint32_t* srcBase = SourceRows[0];
-    const int16_t* regionBase = RegionMap[0];
-    const int64_t outRowStart = static_cast<int64_t>(y) * Width;
-    const int64_t srcRowStart = (y + dy) * Width;
-    const uint32_t end = RowRunStart[static_cast<size_t>(y) + 1];
-    for (uint32_t i = RowRunStart[static_cast<size_t>(y)]; i < end; ++i) {
-        if (Runs[i].Region != region || Runs[i].X1 <= fromX || Runs[i].X0 >= toX) continue;
-        const int64_t x0 = std::max(Runs[i].X0, fromX);
-        const int64_t x1 = std::min(Runs[i].X1, toX);
-        // Columns whose source column is clamped to the left or right edge, and those between.
-        const int64_t lo = std::min(x1, std::max(x0, -dx));
-        const int64_t hi = std::max(lo, std::min(x1, Width - dx));
-        clampedColumn(x0, lo, 0);
-        if (unclamped) {
-            for (int64_t x = lo; x < hi; ++x) {
-                const int64_t k = stride[x];
-                const int64_t target = outRowStart + x + dx - k;
-                const int64_t source = srcRowStart + x + dx - k;
-                if (regionBase[target] == r && regionBase[source] == r) outBase[outRowStart + x - k] = srcBase[source];
-            }
-        } else {
-            for (int64_t x = lo; x < hi; ++x) {
-                const int32_t o = offsets[x];
-                const int64_t u = x + dx;
-                if (regionT[o][u] == r && regionS[o][u] == r) outRow[o][x] = srcRow[o][u];
-            }
-        }
-        clampedColumn(hi, x1, maxColumn);
-    }
-}
-
-void TAnimEngine::CopyJitteredPerPixel(int32_t y, int32_t region, int64_t dy, int64_t dx, int32_t fromX, int32_t toX) {
-    const int64_t maxRow = Height - 1;
-    const int64_t maxColumn = Width - 1;
-    const int32_t* offsets = ColumnOffsets[static_cast<size_t>(region)].data();
-    const auto r = static_cast<int16_t>(region);
-    const uint32_t begin = RowRunStart[static_cast<size_t>(y)];
-    const uint32_t end = RowRunStart[static_cast<size_t>(y) + 1];
-    for (uint32_t i = begin; i < end; ++i) {
-        if (Runs[i].Region != region) continue;
-        const int32_t x1 = std::min(Runs[i].X1, toX);
-        for (int32_t x = std::max(Runs[i].X0, fromX); x < x1; ++x) {
-            const int64_t top = y - static_cast<int64_t>(offsets[x]);
-            const int64_t s = Clamp(top + dy, 0, maxRow);
-            const int64_t t = Clamp(top, 0, maxRow);
-            const int64_t u = Clamp(x + dx, 0, maxColumn);
-            if (RegionMap[static_cast<size_t>(t)][u] == r && RegionMap[static_cast<size_t>(s)][u] == r) {
-                OutputRows[static_cast<size_t>(t)][x] = SourceRows[static_cast<size_t>(s)][u];
-            }
-        }
     }
 }
 

@@ -96,13 +96,30 @@ private:
     void DisplaceRow(int32_t y, const std::array<TRowValues, 4>& values);
     void DisplaceRowReference(int32_t y, const std::array<TRowValues, 4>& values);
     void CopySpans(int32_t y, int32_t region, const TRowValues& v);
-    // Jittered regions are drawn after the rows, in blocks of columns (see Step).
+    // Jittered regions are drawn after the rows: by output row when no offset can reach above the
+    // top, else in blocks of columns (see uAnimEngineJitter.cpp).
+    bool CanDrawByOutputRow() const;
+    void DrawJitteredByOutputRow(int32_t firstRow, int32_t lastRow);
+    void FillTaps(int32_t t, int32_t region, int32_t lastRow);
+    size_t CommonColumns(int32_t t, int32_t region, int32_t reach, int32_t lastRow, TRegionRun* out);
+    size_t BorderColumns(int32_t t, int32_t region, int32_t lastRow, size_t nCommon, TRegionRun* out);
+    void CopyBorder(int32_t t, int32_t region, int32_t lastRow, const TRegionRun* spans, size_t n);
+    void CopyBorderInRowOrder(int32_t t, int32_t reach, int32_t lastRow, const std::array<size_t, 4>& nCommon);
+    // Rows from..to (within the picture) hold the same runs of `region`.
+    bool RowsAlike(int32_t region, int32_t from, int32_t to) const {
+        return sameUntil_[static_cast<size_t>(region)][static_cast<size_t>(from)] >= to;
+    }
     void CopyJittered(int32_t y, int32_t region, int64_t dy, int64_t dx, int32_t fromX, int32_t toX);
     void CopyJitteredPerPixel(int32_t y, int32_t region, int64_t dy, int64_t dx, int32_t fromX, int32_t toX);
     void DrawJitteredRegions(int32_t firstRow, int32_t lastRow);
     // Span lists of one row, each sorted and disjoint; they return the number of spans written.
-    size_t RegionSpans(int32_t y, int32_t region, TRegionRun* out) const;
+    const TRegionRun* RegionSpans(int32_t y, int32_t region, size_t& n) const;
     static size_t Intersect(const TRegionRun* a, size_t na, const TRegionRun* b, size_t nb, TRegionRun* out);
+    // The columns of either list.
+    static size_t Unite(const TRegionRun* a, size_t na, const TRegionRun* b, size_t nb, TRegionRun* out);
+    static bool Overlap(const TRegionRun* a, size_t na, const TRegionRun* b, size_t nb);
+    // The spans of `a` with the columns of `b` taken out.
+    static size_t Subtract(const TRegionRun* a, size_t na, const TRegionRun* b, size_t nb, TRegionRun* out);
     // The target columns x whose clamped source column clamp(x + dx) lies in one of `sources`.
     size_t TargetsOf(const TRegionRun* sources, size_t n, int64_t dx, TRegionRun* out) const;
     void WeatherFrame(int32_t elapsed);
@@ -110,6 +127,11 @@ private:
     TickSource& ticks_;
     Bitmap32* picture_ = nullptr;  // not owned
     std::vector<int16_t> regionData_;
+    // Runs of each region alone: row y of region r owns regionRuns_[r][regionRowStart_[r][y] .. [y + 1]).
+    std::array<std::vector<TRegionRun>, 4> regionRuns_;
+    std::array<std::vector<uint32_t>, 4> regionRowStart_;
+    // Per region and row y, the last row down to which every row holds the same runs as row y.
+    std::array<std::vector<int32_t>, 4> sameUntil_;
     std::array<bool, 4> hasOffsets_{};
     // Per row, the displacements of the jittered regions that the row holds (bit r of Regions).
     struct TJitterRow {
@@ -119,12 +141,28 @@ private:
     };
     std::vector<TJitterRow> jitterRows_;
     std::array<std::vector<int64_t>, 4> offsetStride_;  // offset * Width per column
+    bool narrowIndex_ = false;  // every pixel index of the picture fits 32 bits
     bool contiguousSource_ = false;                     // SourceRows[y] == SourceRows[0] + y * Width
     std::array<bool, 4> smallOffsets_{};  // every offset of the region below kMaxTabledOffset
     std::array<int32_t, 4> maxOffset_{};
-    // Span lists of one row, each sized by Prepare so that a frame allocates nothing.
-    std::array<std::vector<TRegionRun>, 5> scratch_;
+    // Span lists of one row, each sized by Prepare so that a frame allocates nothing. While an
+    // output row of jittered water is drawn, 0..3 hold the columns that each region copies
+    // without tests and 4..7 the columns it tests; 8..10 are working space.
+    std::array<std::vector<TRegionRun>, 11> scratch_;
     static constexpr int32_t kMaxTabledOffset = 64;
+    static constexpr int64_t kShortRun = 24;  // pixels; see CommonColumns
+    // While output row t is drawn, per region and offset o < Count: what row t + o computed.
+    struct TJitterTaps {
+        int32_t Count = 0;
+        std::array<int32_t, kMaxTabledOffset> Source{};  // the clamped source row
+        std::array<int64_t, kMaxTabledOffset> Dx{};
+        std::array<int64_t, kMaxTabledOffset> Index{};  // Source * Width + Dx
+        // Open water: every row read or written holds just the run [OpenX0, OpenX1) of the region.
+        bool Open = false;
+        int32_t OpenX0 = 0;
+        int32_t OpenX1 = 0;
+    };
+    std::array<TJitterTaps, 4> taps_;
 };
 
 }  // namespace calmora

@@ -32,16 +32,56 @@ std::vector<std::string> RandomMask(int w, int h, uint32_t& state) {
     return rows;
 }
 
+void ExpectSameFrames(test::EngineScene& fast, test::EngineScene& slow, int frames, uint32_t& state) {
+    for (int frame = 0; frame < frames; ++frame) {
+        const uint32_t elapsed = 20 + Next(state) % 30;
+        const Bitmap32& a = fast.Frame(elapsed);
+        const Bitmap32& b = slow.Frame(elapsed);
+        for (int y = 0; y < a.Height(); ++y) {
+            for (int x = 0; x < a.Width(); ++x) {
+                ASSERT_EQ(a.Pixel(x, y), b.Pixel(x, y)) << "frame " << frame << " at " << x << "," << y;
+            }
+        }
+    }
+}
+
+// Bands of rectangles below `dry` dry rows: open water, whose rows repeat, with seams between
+// regions side by side and one above another.
+std::vector<std::string> BlockMask(int w, int h, int dry, uint32_t& state) {
+    std::vector<std::string> rows(static_cast<size_t>(h), std::string(static_cast<size_t>(w), '0'));
+    for (int top = dry; top < h;) {
+        const int bottom = std::min(h, top + 3 + static_cast<int>(Next(state) % 25));
+        for (int left = 0; left < w;) {
+            const int right = std::min(w, left + 2 + static_cast<int>(Next(state) % 70));
+            const char region = static_cast<char>('0' + Next(state) % 5);
+            for (int y = top; y < bottom; ++y)
+                for (int x = left; x < right; ++x) rows[static_cast<size_t>(y)][static_cast<size_t>(x)] = region;
+            left = right;
+        }
+        top = bottom;
+    }
+    return rows;
+}
+
+// Variants 3 and 4 keep the top rows dry, so that no column offset reaches above the picture:
+// the jittered regions are then drawn output row by output row. Variant 4 is open water.
+constexpr int kVariants = 5;
+constexpr int kDryRows = 9;
+
 TEST(FastStep, EqualsThePerPixelFrameForEveryFlagCombination) {
     uint32_t state = 12345;
     const int32_t periods[] = {90, 341, 360, 720};
     const int32_t kJitters[] = {0, 1, 2, 3, 5, 8, 70};
     int scenes = 0;
     for (int flags = 0; flags < 64; ++flags) {
-        for (int variant = 0; variant < 3; ++variant) {
-            const int w = 17 + static_cast<int>(Next(state) % 40);
-            const int h = 11 + static_cast<int>(Next(state) % 40);
-            const auto mask = RandomMask(w, h, state);
+        for (int variant = 0; variant < kVariants; ++variant) {
+            const bool dryTop = variant >= 3;
+            const int w = 17 + static_cast<int>(Next(state) % (variant == 4 ? 120 : 40));
+            const int h = 11 + static_cast<int>(Next(state) % 40) + (dryTop ? kDryRows : 0);
+            auto mask = variant == 4 ? BlockMask(w, h, kDryRows, state) : RandomMask(w, h, state);
+            if (variant == 3) {
+                for (int y = 0; y < kDryRows; ++y) mask[static_cast<size_t>(y)].assign(static_cast<size_t>(w), '0');
+            }
             test::EngineScene fast(mask);
             test::EngineScene slow(mask);
             for (int r = 1; r <= 4; ++r) {
@@ -50,7 +90,8 @@ TEST(FastStep, EqualsThePerPixelFrameForEveryFlagCombination) {
                 w1.VertRipple = (flags & 2) != 0;
                 w1.Perspective = (flags & 4) != 0;
                 w1.Reflection = (flags & 8) != 0 && r <= 2;
-                w1.Jitter = (flags & 16) != 0 ? kJitters[Next(state) % 7] : 0;  // 70 takes the untabled path
+                // 70 takes the untabled path; variants 3 and 4 stay within the dry rows.
+                w1.Jitter = (flags & 16) != 0 ? kJitters[Next(state) % (dryTop ? 6 : 7)] : 0;
                 w1.Direction = (flags & 32) != 0 ? 0 : 1;
                 w1.Amplitude = static_cast<int32_t>(Next(state) % (variant == 2 ? 60 : 9));  // variant 2 clamps a lot
                 w1.WaveCount = static_cast<int32_t>(Next(state) % 20);
@@ -61,21 +102,47 @@ TEST(FastStep, EqualsThePerPixelFrameForEveryFlagCombination) {
             }
             fast.Prepare(static_cast<uint32_t>(flags * 7 + variant), false);
             slow.Prepare(static_cast<uint32_t>(flags * 7 + variant), true);
-            for (int frame = 0; frame < 8; ++frame) {
-                const uint32_t elapsed = 20 + Next(state) % 30;
-                const Bitmap32& a = fast.Frame(elapsed);
-                const Bitmap32& b = slow.Frame(elapsed);
-                for (int y = 0; y < h; ++y) {
-                    for (int x = 0; x < w; ++x) {
-                        ASSERT_EQ(a.Pixel(x, y), b.Pixel(x, y))
-                            << "flags " << flags << " variant " << variant << " frame " << frame << " at " << x << "," << y;
-                    }
-                }
-            }
+            SCOPED_TRACE(testing::Message() << "flags " << flags << " variant " << variant);
+            ExpectSameFrames(fast, slow, 8, state);
+            if (HasFatalFailure()) return;
             ++scenes;
         }
     }
-    EXPECT_EQ(scenes, 192);
+    EXPECT_EQ(scenes, 64 * kVariants);
+}
+
+// Wide water reaching both side edges, its rows a little different from one another, rippling
+// sideways far enough that source columns fall off either edge for some column offsets.
+TEST(FastStep, EqualsThePerPixelFrameAtTheSideEdges) {
+    std::vector<std::string> mask(40, std::string(96, '0'));
+    for (size_t y = kDryRows; y < mask.size(); ++y) {
+        const size_t notch = 30 + y % 3;
+        mask[y].replace(0, notch, notch, '1');
+        mask[y].replace(notch + 2, 96 - notch - 2, 96 - notch - 2, '2');
+    }
+    uint32_t state = 99;
+    for (const int32_t amplitude : {3, 7, 12}) {
+        test::EngineScene fast(mask);
+        test::EngineScene slow(mask);
+        for (int r = 1; r <= 2; ++r) {
+            TWaveParam w{};
+            w.HorzRipple = 1;
+            w.VertRipple = r == 2;
+            w.Perspective = r == 1;
+            w.Jitter = 8;
+            w.Direction = 1;
+            w.Amplitude = amplitude;
+            w.WaveCount = 9;
+            w.Speed = 25;
+            w.Period = 360;
+            fast.Wave(r) = w;
+            slow.Wave(r) = w;
+        }
+        fast.Prepare(5, false);
+        slow.Prepare(5, true);
+        SCOPED_TRACE(testing::Message() << "amplitude " << amplitude);
+        ExpectSameFrames(fast, slow, 40, state);
+    }
 }
 
 }  // namespace

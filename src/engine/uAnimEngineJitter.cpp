@@ -1,0 +1,337 @@
+// The jittered regions. Column x of a region with offset o writes, in row y - o, what row y
+// computes for it; so one row of water spreads its writes over several rows, and the regions with
+// offsets are drawn after all rows (a write from a later row wins, as it would in row order).
+#include <algorithm>
+#include <cstring>
+
+#include "engine/uAnimEngine.h"
+
+namespace calmora {
+
+bool TAnimEngine::CanDrawByOutputRow() const {
+    if (!contiguousSource_) return false;
+    for (size_t r = 0; r < 4; ++r) {
+        if (hasOffsets_[r] && (!smallOffsets_[r] || FirstRow[r] < maxOffset_[r])) return false;
+    }
+    return true;
+}
+
+// Seen from output row t, column x of a jittered region r takes what row t + o(x) computes for
+// it. With no water above the offsets' reach, t is never clamped, so every write of the frame
+// lands in the row it is aimed at, and output row t draws from rows t .. t + reach alone. Where
+// rows t .. t + reach are all region r at a column, and the same-region tests pass there for
+// every offset the region has, nothing else can write the pixel and no test is needed: the pixel
+// is one table lookup. The rest (shores, seams between regions) is tested pixel by pixel, and
+// where two regions compete for a pixel the later source row wins, as it would in row order.
+void TAnimEngine::DrawJitteredByOutputRow(int32_t firstRow, int32_t lastRow) {
+    int32_t reach = 0;
+    int32_t first = Height;
+    int32_t last = -1;
+    for (size_t r = 0; r < 4; ++r) {
+        if (!hasOffsets_[r]) continue;
+        reach = std::max(reach, maxOffset_[r]);
+        first = std::min(first, FirstRow[r]);
+        last = std::max(last, LastRow[r]);
+    }
+    first = std::max(first, firstRow);
+    last = std::min(last, lastRow);
+    const uint32_t* sourceBase = SourceRows[0];
+    std::array<size_t, 4> common{};
+    std::array<size_t, 4> border{};
+    for (int32_t t = std::max(0, first - reach); t <= last; ++t) {
+        uint32_t* out = OutputRows[static_cast<size_t>(t)];
+        for (int32_t r = 0; r < 4; ++r) {
+            const auto i = static_cast<size_t>(r);
+            common[i] = 0;
+            if (!hasOffsets_[i]) continue;
+            FillTaps(t, r, last);
+            common[i] = CommonColumns(t, r, reach, last, scratch_[i].data());
+            const int32_t* offsets = ColumnOffsets[i].data();
+            const int64_t* index = taps_[i].Index.data();
+            const TRegionRun* spans = scratch_[i].data();
+            for (size_t k = 0; k < common[i]; ++k) {
+                const int32_t x1 = spans[k].X1;
+                for (int32_t x = spans[k].X0; x < x1; ++x) out[x] = sourceBase[index[offsets[x]] + x];
+            }
+        }
+        // The border columns of the regions; when no two regions share one, each region's are
+        // drawn in a single pass.
+        bool shared = false;
+        for (int32_t r = 0; r < 4; ++r) {
+            const auto i = static_cast<size_t>(r);
+            border[i] = hasOffsets_[i] ? BorderColumns(t, r, last, common[i], scratch_[4 + i].data()) : 0;
+            for (size_t j = 0; j < i && !shared; ++j) {
+                shared = Overlap(scratch_[4 + j].data(), border[j], scratch_[4 + i].data(), border[i]);
+            }
+        }
+        if (shared) {
+            CopyBorderInRowOrder(t, reach, last, common);
+        } else {
+            for (int32_t r = 0; r < 4; ++r) CopyBorder(t, r, last, scratch_[4 + static_cast<size_t>(r)].data(), border[static_cast<size_t>(r)]);
+        }
+    }
+}
+
+void TAnimEngine::FillTaps(int32_t t, int32_t region, int32_t lastRow) {
+    const auto i = static_cast<size_t>(region);
+    TJitterTaps& taps = taps_[i];
+    taps.Count = std::min(maxOffset_[i], lastRow - t) + 1;
+    taps.Open = false;
+    for (int32_t o = 0; o < taps.Count; ++o) {
+        // Rows without the region carry no fresh values, but no column of the region reads them.
+        const TJitterRow& row = jitterRows_[static_cast<size_t>(t + o)];
+        const auto k = static_cast<size_t>(o);
+        taps.Source[k] = static_cast<int32_t>(std::clamp<int64_t>(t + row.Dy[i], 0, Height - 1));
+        taps.Dx[k] = row.Dx[i];
+        taps.Index[k] = static_cast<int64_t>(taps.Source[k]) * Width + row.Dx[i];
+    }
+}
+
+// The columns of output row t that region r writes without tests.
+size_t TAnimEngine::CommonColumns(int32_t t, int32_t region, int32_t reach, int32_t lastRow, TRegionRun* out) {
+    const auto i = static_cast<size_t>(region);
+    TJitterTaps& taps = taps_[i];
+    if (t + reach > lastRow || taps.Count != maxOffset_[i] + 1) return 0;
+    size_t nTarget = 0;
+    const TRegionRun* target = RegionSpans(t, region, nTarget);
+    if (nTarget == 0) return 0;
+    // Runs of a few pixels (a ragged shore) are cheaper tested pixel by pixel than intersected.
+    int64_t covered = 0;
+    for (size_t k = 0; k < nTarget; ++k) covered += target[k].X1 - target[k].X0;
+    if (covered < kShortRun * static_cast<int64_t>(nTarget)) return 0;
+    int64_t dxMin = taps.Dx[0];
+    int64_t dxMax = taps.Dx[0];
+    int32_t sourceLo = taps.Source[0];
+    int32_t sourceHi = taps.Source[0];
+    for (size_t k = 1; k < static_cast<size_t>(taps.Count); ++k) {
+        dxMin = std::min(dxMin, taps.Dx[k]);
+        dxMax = std::max(dxMax, taps.Dx[k]);
+        sourceLo = std::min(sourceLo, taps.Source[k]);
+        sourceHi = std::max(sourceHi, taps.Source[k]);
+    }
+    // Columns whose source column would be clamped at an edge are left to the tested path.
+    const int64_t lo = std::max<int64_t>(0, -dxMin);
+    const int64_t hi = std::min<int64_t>(Width, Width - dxMax);
+    // Open water: one run, the same in every row that is read or written.
+    if (nTarget == 1 && RowsAlike(region, std::min(t, sourceLo), std::max(t + reach, sourceHi))) {
+        taps.Open = true;
+        taps.OpenX0 = target->X0;
+        taps.OpenX1 = target->X1;
+        const int64_t x0 = std::max({lo, static_cast<int64_t>(target->X0), target->X0 - dxMin});
+        const int64_t x1 = std::min({hi, static_cast<int64_t>(target->X1), target->X1 - dxMax});
+        if (x0 >= x1) return 0;
+        out[0] = TRegionRun{static_cast<int32_t>(x0), static_cast<int32_t>(x1), region};
+        return 1;
+    }
+    if (lo >= hi) return 0;
+    TRegionRun* a = scratch_[8].data();
+    TRegionRun* b = scratch_[9].data();
+    TRegionRun* both = scratch_[10].data();
+    std::copy(target, target + nTarget, a);
+    size_t n = nTarget;
+    // Every row that could write here is region r at the column: no other region competes.
+    for (int32_t o = 1; o <= reach && n > 0; ++o) {
+        size_t m = 0;
+        const TRegionRun* runs = RegionSpans(t + o, region, m);
+        n = Intersect(a, n, runs, m, b);
+        std::swap(a, b);
+    }
+    for (size_t k = 0; k < static_cast<size_t>(taps.Count) && n > 0; ++k) {
+        size_t m = 0;
+        const TRegionRun* sourceRuns = RegionSpans(taps.Source[k], region, m);
+        const size_t nBoth = Intersect(target, nTarget, sourceRuns, m, both);
+        TargetsOf(both, nBoth, taps.Dx[k], both);
+        n = Intersect(a, n, both, nBoth, b);
+        std::swap(a, b);
+    }
+    const TRegionRun window{static_cast<int32_t>(lo), static_cast<int32_t>(hi), region};
+    return Intersect(a, n, &window, 1, out);
+}
+
+// The columns of output row t that region r may write, less those it writes without tests.
+size_t TAnimEngine::BorderColumns(int32_t t, int32_t region, int32_t lastRow, size_t nCommon, TRegionRun* out) {
+    const auto i = static_cast<size_t>(region);
+    const int32_t count = taps_[i].Count;
+    if (count <= 0) return 0;
+    size_t n = 0;
+    const TRegionRun* runs = RegionSpans(t, region, n);
+    const TRegionRun* all = runs;
+    if (!RowsAlike(region, t, std::min(lastRow, t + count - 1))) {
+        TRegionRun* a = scratch_[8].data();
+        TRegionRun* b = scratch_[9].data();
+        std::copy(runs, runs + n, a);
+        for (int32_t o = 1; o < count; ++o) {
+            size_t m = 0;
+            const TRegionRun* more = RegionSpans(t + o, region, m);
+            n = Unite(a, n, more, m, b);
+            std::swap(a, b);
+        }
+        all = a;
+    }
+    return Subtract(all, n, scratch_[i].data(), nCommon, out);
+}
+
+// Tests each column as the per-pixel frame would, for the one row t + o(x) that writes it.
+void TAnimEngine::CopyBorder(int32_t t, int32_t region, int32_t lastRow, const TRegionRun* spans, size_t n) {
+    const auto i = static_cast<size_t>(region);
+    const TJitterTaps& taps = taps_[i];
+    const int32_t* offsets = ColumnOffsets[i].data();
+    const int16_t* regionT = RegionMap[static_cast<size_t>(t)];
+    uint32_t* out = OutputRows[static_cast<size_t>(t)];
+    const int64_t maxColumn = Width - 1;
+    if (taps.Open) {
+        // Every row is the one run: the tests come down to the source column lying in it.
+        for (size_t k = 0; k < n; ++k) {
+            for (int32_t x = spans[k].X0; x < spans[k].X1; ++x) {
+                const auto o = static_cast<size_t>(offsets[x]);
+                const int64_t u = std::clamp<int64_t>(x + taps.Dx[o], 0, maxColumn);
+                const uint32_t* src = SourceRows[static_cast<size_t>(taps.Source[o])];
+                out[x] = u >= taps.OpenX0 && u < taps.OpenX1 ? src[u] : out[x];
+            }
+        }
+        return;
+    }
+    for (size_t k = 0; k < n; ++k) {
+        for (int32_t x = spans[k].X0; x < spans[k].X1; ++x) {
+            const int32_t o = offsets[x];
+            if (t + o > lastRow || RegionMap[static_cast<size_t>(t + o)][x] != region) continue;
+            const auto s = static_cast<size_t>(taps.Source[static_cast<size_t>(o)]);
+            const auto u = static_cast<size_t>(std::clamp<int64_t>(x + taps.Dx[static_cast<size_t>(o)], 0, maxColumn));
+            if (regionT[u] == region && RegionMap[s][u] == region) out[x] = SourceRows[s][u];
+        }
+    }
+}
+
+// Where regions share border columns, the rows t .. t + reach are gone through in order, so that
+// a pixel ends with what the last of them wrote.
+void TAnimEngine::CopyBorderInRowOrder(int32_t t, int32_t reach, int32_t lastRow, const std::array<size_t, 4>& nCommon) {
+    TRegionRun* rest = scratch_[8].data();
+    for (int32_t o = 0; o <= reach && t + o <= lastRow; ++o) {
+        const int32_t y = t + o;
+        for (int32_t r = 0; r < 4; ++r) {
+            const auto i = static_cast<size_t>(r);
+            if (!hasOffsets_[i] || o > maxOffset_[i]) continue;
+            size_t n = 0;
+            const TRegionRun* runs = RegionSpans(y, r, n);
+            n = Subtract(runs, n, scratch_[i].data(), nCommon[i], rest);
+            const int32_t* offsets = ColumnOffsets[i].data();
+            for (size_t k = 0; k < n; ++k) {
+                for (int32_t x = rest[k].X0; x < rest[k].X1; ++x) {
+                    if (offsets[x] != o) continue;
+                    const TRegionRun one{x, x + 1, r};
+                    CopyBorder(t, r, lastRow, &one, 1);
+                }
+            }
+        }
+    }
+}
+
+// With column offsets, column x of row y writes row y - o, so one row of water spreads its writes
+// over several rows. Done row after row across the whole width, those rows no longer fit the
+// processor's nearest cache; so the jittered regions are drawn after all rows, a block of columns
+// at a time. The result is the same: a pixel is only ever written from its own column, and within
+// a column the rows still come in order. (Rows of regions without offsets are written in their
+// own row only, and reading happens from the source rows, which no step writes.)
+void TAnimEngine::DrawJitteredRegions(int32_t firstRow, int32_t lastRow) {
+    constexpr int32_t kBlock = 256;
+    for (int32_t from = 0; from < Width; from += kBlock) {
+        const int32_t to = std::min(Width, from + kBlock);
+        for (int32_t y = firstRow; y <= lastRow; ++y) {
+            const TJitterRow& row = jitterRows_[static_cast<size_t>(y)];
+            if (row.Regions == 0) continue;
+            for (int32_t r = 0; r < 4; ++r) {
+                if ((row.Regions & (1u << r)) == 0) continue;
+                const auto i = static_cast<size_t>(r);
+                if (smallOffsets_[i]) {
+                    CopyJittered(y, r, row.Dy[i], row.Dx[i], from, to);
+                } else {
+                    CopyJitteredPerPixel(y, r, row.Dy[i], row.Dx[i], from, to);
+                }
+            }
+        }
+    }
+}
+
+// The rows that one row of water touches are looked up once per offset instead of once per pixel.
+void TAnimEngine::CopyJittered(int32_t y, int32_t region, int64_t dy, int64_t dx, int32_t fromX, int32_t toX) {
+    const int32_t count = maxOffset_[static_cast<size_t>(region)] + 1;
+    uint32_t* outRow[kMaxTabledOffset];
+    const uint32_t* srcRow[kMaxTabledOffset];
+    const int16_t* regionT[kMaxTabledOffset];
+    const int16_t* regionS[kMaxTabledOffset];
+    for (int32_t o = 0; o < count; ++o) {
+        const auto t = static_cast<size_t>(std::clamp<int64_t>(y - o, 0, Height - 1));
+        const auto s = static_cast<size_t>(std::clamp<int64_t>(static_cast<int64_t>(y) - o + dy, 0, Height - 1));
+        outRow[o] = OutputRows[t];
+        srcRow[o] = SourceRows[s];
+        regionT[o] = RegionMap[t];
+        regionS[o] = RegionMap[s];
+    }
+    const int32_t* offsets = ColumnOffsets[static_cast<size_t>(region)].data();
+    const auto r = static_cast<int16_t>(region);
+    const int64_t maxColumn = Width - 1;
+    auto clampedColumn = [&](int64_t from, int64_t to, int64_t u) {
+        for (int64_t x = from; x < to; ++x) {
+            const int32_t o = offsets[x];
+            if (regionT[o][u] == r && regionS[o][u] == r) outRow[o][x] = srcRow[o][u];
+        }
+    };
+    // Away from the top and bottom no row index is clamped, and the rows of every bitmap follow
+    // one another: row y - o is then row y moved back by o * Width, which saves the table loads.
+    const bool unclamped = contiguousSource_ && y - count + 1 >= 0 && y + dy - count + 1 >= 0 && y + dy <= Height - 1;
+    const int64_t* stride = offsetStride_[static_cast<size_t>(region)].data();
+    uint32_t* outBase = OutputRows[0];
+    const uint32_t* srcBase = SourceRows[0];
+    const int16_t* regionBase = RegionMap[0];
+    const int64_t outRowStart = static_cast<int64_t>(y) * Width;
+    const int64_t srcRowStart = (y + dy) * Width;
+    const uint32_t end = RowRunStart[static_cast<size_t>(y) + 1];
+    for (uint32_t i = RowRunStart[static_cast<size_t>(y)]; i < end; ++i) {
+        if (Runs[i].Region != region || Runs[i].X1 <= fromX || Runs[i].X0 >= toX) continue;
+        const int64_t x0 = std::max(Runs[i].X0, fromX);
+        const int64_t x1 = std::min(Runs[i].X1, toX);
+        // Columns whose source column is clamped to the left or right edge, and those between.
+        const int64_t lo = std::min(x1, std::max(x0, -dx));
+        const int64_t hi = std::max(lo, std::min(x1, Width - dx));
+        clampedColumn(x0, lo, 0);
+        if (unclamped) {
+            for (int64_t x = lo; x < hi; ++x) {
+                const int64_t k = stride[x];
+                const int64_t target = outRowStart + x + dx - k;
+                const int64_t source = srcRowStart + x + dx - k;
+                if (regionBase[target] == r && regionBase[source] == r) outBase[outRowStart + x - k] = srcBase[source];
+            }
+        } else {
+            for (int64_t x = lo; x < hi; ++x) {
+                const int32_t o = offsets[x];
+                const int64_t u = x + dx;
+                if (regionT[o][u] == r && regionS[o][u] == r) outRow[o][x] = srcRow[o][u];
+            }
+        }
+        clampedColumn(hi, x1, maxColumn);
+    }
+}
+
+void TAnimEngine::CopyJitteredPerPixel(int32_t y, int32_t region, int64_t dy, int64_t dx, int32_t fromX, int32_t toX) {
+    const int64_t maxRow = Height - 1;
+    const int64_t maxColumn = Width - 1;
+    const int32_t* offsets = ColumnOffsets[static_cast<size_t>(region)].data();
+    const auto r = static_cast<int16_t>(region);
+    const uint32_t begin = RowRunStart[static_cast<size_t>(y)];
+    const uint32_t end = RowRunStart[static_cast<size_t>(y) + 1];
+    for (uint32_t i = begin; i < end; ++i) {
+        if (Runs[i].Region != region) continue;
+        const int32_t x1 = std::min(Runs[i].X1, toX);
+        for (int32_t x = std::max(Runs[i].X0, fromX); x < x1; ++x) {
+            const int64_t top = y - static_cast<int64_t>(offsets[x]);
+            const int64_t s = std::clamp<int64_t>(top + dy, 0, maxRow);
+            const int64_t t = std::clamp<int64_t>(top, 0, maxRow);
+            const int64_t u = std::clamp<int64_t>(x + dx, 0, maxColumn);
+            if (RegionMap[static_cast<size_t>(t)][u] == r && RegionMap[static_cast<size_t>(s)][u] == r) {
+                OutputRows[static_cast<size_t>(t)][x] = SourceRows[static_cast<size_t>(s)][u];
+            }
+        }
+    }
+}
+
+}  // namespace calmora
