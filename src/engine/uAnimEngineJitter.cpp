@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/uAnimEngine.h"
+#include "engine/uRowGather.h"
 
 namespace calmora {
 
@@ -49,10 +50,7 @@ void TAnimEngine::DrawJitteredByOutputRow(int32_t firstRow, int32_t lastRow) {
             const int32_t* offsets = ColumnOffsets[i].data();
             const int64_t* index = taps_[i].Index.data();
             const TRegionRun* spans = scratch_[i].data();
-            for (size_t k = 0; k < common[i]; ++k) {
-                const int32_t x1 = spans[k].X1;
-                for (int32_t x = spans[k].X0; x < x1; ++x) out[x] = sourceBase[index[offsets[x]] + x];
-            }
+            for (size_t k = 0; k < common[i]; ++k) GatherRow(out, sourceBase, offsets, index, taps_[i].Count, spans[k].X0, spans[k].X1);
         }
         // The border columns of the regions; when no two regions share one, each region's are
         // drawn in a single pass.
@@ -79,7 +77,7 @@ void TAnimEngine::FillTaps(int32_t t, int32_t region, int32_t lastRow) {
     taps.Open = false;
     for (int32_t o = 0; o < taps.Count; ++o) {
         // Rows without the region carry no fresh values, but no column of the region reads them.
-        const TJitterRow& row = jitterRows_[static_cast<size_t>(t + o)];
+        const TJitterRow& row = jitterRows_[static_cast<size_t>(t) + static_cast<size_t>(o)];
         const auto k = static_cast<size_t>(o);
         taps.Source[k] = static_cast<int32_t>(std::clamp<int64_t>(t + row.Dy[i], 0, Height - 1));
         taps.Dx[k] = row.Dx[i];
@@ -194,7 +192,7 @@ void TAnimEngine::CopyBorder(int32_t t, int32_t region, int32_t lastRow, const T
     for (size_t k = 0; k < n; ++k) {
         for (int32_t x = spans[k].X0; x < spans[k].X1; ++x) {
             const int32_t o = offsets[x];
-            if (t + o > lastRow || RegionMap[static_cast<size_t>(t + o)][x] != region) continue;
+            if (t + o > lastRow || RegionMap[static_cast<size_t>(t) + static_cast<size_t>(o)][x] != region) continue;
             const auto s = static_cast<size_t>(taps.Source[static_cast<size_t>(o)]);
             const auto u = static_cast<size_t>(std::clamp<int64_t>(x + taps.Dx[static_cast<size_t>(o)], 0, maxColumn));
             if (regionT[u] == region && RegionMap[s][u] == region) out[x] = SourceRows[s][u];
