@@ -102,8 +102,8 @@ private:
     void DrawJitteredByOutputRow(int32_t firstRow, int32_t lastRow);
     void FillTaps(int32_t t, int32_t region, int32_t lastRow);
     size_t CommonColumns(int32_t t, int32_t region, int32_t reach, int32_t lastRow, TRegionRun* out);
-    size_t BorderColumns(int32_t t, int32_t region, int32_t lastRow, size_t nCommon, TRegionRun* out);
-    void CopyBorder(int32_t t, int32_t region, int32_t lastRow, const TRegionRun* spans, size_t n);
+    size_t BorderColumns(int32_t t, int32_t region, int32_t lastRow, size_t nCommon, bool exact, TRegionRun* out);
+    void CopyBorder(int32_t t, int32_t region, const TRegionRun* spans, size_t n);
     void CopyBorderInRowOrder(int32_t t, int32_t reach, int32_t lastRow, const std::array<size_t, 4>& nCommon);
     // Rows from..to (within the picture) hold the same runs of `region`.
     bool RowsAlike(int32_t region, int32_t from, int32_t to) const {
@@ -147,8 +147,8 @@ private:
     std::array<int32_t, 4> maxOffset_{};
     // Span lists of one row, each sized by Prepare so that a frame allocates nothing. While an
     // output row of jittered water is drawn, 0..3 hold the columns that each region copies
-    // without tests and 4..7 the columns it tests; 8..10 are working space.
-    std::array<std::vector<TRegionRun>, 11> scratch_;
+    // without tests and 4..7 the columns it tests; 8..11 are working space.
+    std::array<std::vector<TRegionRun>, 12> scratch_;
     static constexpr int32_t kMaxTabledOffset = 64;
     static constexpr int64_t kShortRun = 24;  // pixels; see CommonColumns
     // While output row t is drawn, per region and offset o < Count: what row t + o computed.
@@ -157,6 +157,10 @@ private:
         std::array<int32_t, kMaxTabledOffset> Source{};  // the clamped source row
         std::array<int64_t, kMaxTabledOffset> Dx{};
         std::array<int64_t, kMaxTabledOffset> Index{};  // Source * Width + Dx
+        // Region rows of row t + o and of the source row, and the source row's pixels.
+        std::array<const int16_t*, kMaxTabledOffset> Gate{};
+        std::array<const int16_t*, kMaxTabledOffset> SourceRegion{};
+        std::array<const uint32_t*, kMaxTabledOffset> SourcePixels{};
         // Open water: every row read or written holds just the run [OpenX0, OpenX1) of the region.
         bool Open = false;
         int32_t OpenX0 = 0;

@@ -55,17 +55,21 @@ void TAnimEngine::DrawJitteredByOutputRow(int32_t firstRow, int32_t lastRow) {
         // The border columns of the regions; when no two regions share one, each region's are
         // drawn in a single pass.
         bool shared = false;
-        for (int32_t r = 0; r < 4; ++r) {
-            const auto i = static_cast<size_t>(r);
-            border[i] = hasOffsets_[i] ? BorderColumns(t, r, last, common[i], scratch_[4 + i].data()) : 0;
-            for (size_t j = 0; j < i && !shared; ++j) {
-                shared = Overlap(scratch_[4 + j].data(), border[j], scratch_[4 + i].data(), border[i]);
+        for (const bool exact : {false, true}) {
+            shared = false;
+            for (int32_t r = 0; r < 4; ++r) {
+                const auto i = static_cast<size_t>(r);
+                border[i] = hasOffsets_[i] ? BorderColumns(t, r, last, common[i], exact, scratch_[4 + i].data()) : 0;
+                for (size_t j = 0; j < i && !shared; ++j) {
+                    shared = Overlap(scratch_[4 + j].data(), border[j], scratch_[4 + i].data(), border[i]);
+                }
             }
+            if (!shared) break;
         }
         if (shared) {
             CopyBorderInRowOrder(t, reach, last, common);
         } else {
-            for (int32_t r = 0; r < 4; ++r) CopyBorder(t, r, last, scratch_[4 + static_cast<size_t>(r)].data(), border[static_cast<size_t>(r)]);
+            for (int32_t r = 0; r < 4; ++r) CopyBorder(t, r, scratch_[4 + static_cast<size_t>(r)].data(), border[static_cast<size_t>(r)]);
         }
     }
 }
@@ -82,6 +86,9 @@ void TAnimEngine::FillTaps(int32_t t, int32_t region, int32_t lastRow) {
         taps.Source[k] = static_cast<int32_t>(std::clamp<int64_t>(t + row.Dy[i], 0, Height - 1));
         taps.Dx[k] = row.Dx[i];
         taps.Index[k] = static_cast<int64_t>(taps.Source[k]) * Width + row.Dx[i];
+        taps.Gate[k] = RegionMap[static_cast<size_t>(t) + k];
+        taps.SourceRegion[k] = RegionMap[static_cast<size_t>(taps.Source[k])];
+        taps.SourcePixels[k] = SourceRows[static_cast<size_t>(taps.Source[k])];
     }
 }
 
@@ -122,9 +129,39 @@ size_t TAnimEngine::CommonColumns(int32_t t, int32_t region, int32_t reach, int3
         return 1;
     }
     if (lo >= hi) return 0;
+    // A shore that moves from row to row, one run per row: the intersections are of single spans.
+    if (nTarget == 1) {
+        TRegionRun common{static_cast<int32_t>(std::max<int64_t>(lo, target->X0)), static_cast<int32_t>(std::min<int64_t>(hi, target->X1)), region};
+        bool single = true;
+        for (int32_t o = 1; o <= reach && single && common.X0 < common.X1; ++o) {
+            size_t m = 0;
+            const TRegionRun* run = RegionSpans(t + o, region, m);
+            if (m == 0) return 0;
+            single = m == 1;
+            common.X0 = std::max(common.X0, run->X0);
+            common.X1 = std::min(common.X1, run->X1);
+        }
+        for (size_t k = 0; k < static_cast<size_t>(taps.Count) && single && common.X0 < common.X1; ++k) {
+            size_t m = 0;
+            const TRegionRun* run = RegionSpans(taps.Source[k], region, m);
+            if (m == 0) return 0;
+            single = m == 1;
+            // The source columns that lie in the region in both rows, seen from the target row.
+            const int32_t both0 = std::max(target->X0, run->X0);
+            const int32_t both1 = std::min(target->X1, run->X1);
+            if (both0 >= both1) return 0;
+            const int64_t dx = taps.Dx[k];
+            common.X0 = static_cast<int32_t>(std::max<int64_t>(common.X0, both0 == 0 ? -1 : both0 - dx));
+            common.X1 = static_cast<int32_t>(std::min<int64_t>(common.X1, both1 == Width ? Width + 1 : both1 - dx));
+        }
+        if (common.X0 >= common.X1) return 0;
+        if (single) {
+            out[0] = common;
+            return 1;
+        }
+    }
     TRegionRun* a = scratch_[8].data();
     TRegionRun* b = scratch_[9].data();
-    TRegionRun* both = scratch_[10].data();
     std::copy(target, target + nTarget, a);
     size_t n = nTarget;
     // Every row that could write here is region r at the column: no other region competes.
@@ -134,27 +171,59 @@ size_t TAnimEngine::CommonColumns(int32_t t, int32_t region, int32_t reach, int3
         n = Intersect(a, n, runs, m, b);
         std::swap(a, b);
     }
-    for (size_t k = 0; k < static_cast<size_t>(taps.Count) && n > 0; ++k) {
+    // The source tests: the columns that are region r in the target row and in every source row
+    // (neighbouring taps often share one), narrowed by the spread of the column shifts. A little
+    // narrower than exact; what it leaves out is tested pixel by pixel.
+    TRegionRun* c = scratch_[10].data();
+    TRegionRun* d = scratch_[11].data();
+    std::copy(target, target + nTarget, c);
+    size_t nc = nTarget;
+    for (size_t k = 0; k < static_cast<size_t>(taps.Count) && n > 0 && nc > 0; ++k) {
+        if (taps.Source[k] == t || std::find(taps.Source.begin(), taps.Source.begin() + static_cast<ptrdiff_t>(k), taps.Source[k]) !=
+                                       taps.Source.begin() + static_cast<ptrdiff_t>(k)) {
+            continue;
+        }
         size_t m = 0;
         const TRegionRun* sourceRuns = RegionSpans(taps.Source[k], region, m);
-        const size_t nBoth = Intersect(target, nTarget, sourceRuns, m, both);
-        TargetsOf(both, nBoth, taps.Dx[k], both);
-        n = Intersect(a, n, both, nBoth, b);
-        std::swap(a, b);
+        nc = Intersect(c, nc, sourceRuns, m, d);
+        std::swap(c, d);
     }
+    size_t kept = 0;
+    for (size_t k = 0; k < nc; ++k) {
+        const int64_t x0 = c[k].X0 - dxMin;
+        const int64_t x1 = c[k].X1 - dxMax;
+        if (x0 < x1) c[kept++] = TRegionRun{static_cast<int32_t>(std::max<int64_t>(x0, -1)), static_cast<int32_t>(std::min<int64_t>(x1, Width + 1)), region};
+    }
+    n = Intersect(a, n, c, kept, b);
+    std::swap(a, b);
     const TRegionRun window{static_cast<int32_t>(lo), static_cast<int32_t>(hi), region};
     return Intersect(a, n, &window, 1, out);
 }
 
-// The columns of output row t that region r may write, less those it writes without tests.
-size_t TAnimEngine::BorderColumns(int32_t t, int32_t region, int32_t lastRow, size_t nCommon, TRegionRun* out) {
+// The columns of output row t that region r may write, less those it writes without tests. Not
+// `exact`, the columns between the leftmost and the rightmost run of the rows that write here:
+// the gaps between runs cost a test each, which is cheaper than uniting ragged rows.
+size_t TAnimEngine::BorderColumns(int32_t t, int32_t region, int32_t lastRow, size_t nCommon, bool exact, TRegionRun* out) {
     const auto i = static_cast<size_t>(region);
     const int32_t count = taps_[i].Count;
     if (count <= 0) return 0;
     size_t n = 0;
     const TRegionRun* runs = RegionSpans(t, region, n);
     const TRegionRun* all = runs;
-    if (!RowsAlike(region, t, std::min(lastRow, t + count - 1))) {
+    TRegionRun hull{Width, 0, region};
+    if (RowsAlike(region, t, std::min(lastRow, t + count - 1))) {
+        // the runs of row t are those of every row
+    } else if (!exact) {
+        for (int32_t o = 0; o < count; ++o) {
+            size_t m = 0;
+            const TRegionRun* more = RegionSpans(t + o, region, m);
+            if (m == 0) continue;
+            hull.X0 = std::min(hull.X0, more[0].X0);
+            hull.X1 = std::max(hull.X1, more[m - 1].X1);
+        }
+        all = &hull;
+        n = hull.X0 < hull.X1 ? 1 : 0;
+    } else {
         TRegionRun* a = scratch_[8].data();
         TRegionRun* b = scratch_[9].data();
         std::copy(runs, runs + n, a);
@@ -170,7 +239,7 @@ size_t TAnimEngine::BorderColumns(int32_t t, int32_t region, int32_t lastRow, si
 }
 
 // Tests each column as the per-pixel frame would, for the one row t + o(x) that writes it.
-void TAnimEngine::CopyBorder(int32_t t, int32_t region, int32_t lastRow, const TRegionRun* spans, size_t n) {
+void TAnimEngine::CopyBorder(int32_t t, int32_t region, const TRegionRun* spans, size_t n) {
     const auto i = static_cast<size_t>(region);
     const TJitterTaps& taps = taps_[i];
     const int32_t* offsets = ColumnOffsets[i].data();
@@ -183,19 +252,21 @@ void TAnimEngine::CopyBorder(int32_t t, int32_t region, int32_t lastRow, const T
             for (int32_t x = spans[k].X0; x < spans[k].X1; ++x) {
                 const auto o = static_cast<size_t>(offsets[x]);
                 const int64_t u = std::clamp<int64_t>(x + taps.Dx[o], 0, maxColumn);
-                const uint32_t* src = SourceRows[static_cast<size_t>(taps.Source[o])];
+                const uint32_t* src = taps.SourcePixels[o];
                 out[x] = u >= taps.OpenX0 && u < taps.OpenX1 ? src[u] : out[x];
             }
         }
         return;
     }
+    const int32_t count = taps.Count;
     for (size_t k = 0; k < n; ++k) {
         for (int32_t x = spans[k].X0; x < spans[k].X1; ++x) {
             const int32_t o = offsets[x];
-            if (t + o > lastRow || RegionMap[static_cast<size_t>(t) + static_cast<size_t>(o)][x] != region) continue;
-            const auto s = static_cast<size_t>(taps.Source[static_cast<size_t>(o)]);
-            const auto u = static_cast<size_t>(std::clamp<int64_t>(x + taps.Dx[static_cast<size_t>(o)], 0, maxColumn));
-            if (regionT[u] == region && RegionMap[s][u] == region) out[x] = SourceRows[s][u];
+            if (o >= count) continue;  // row t + o lies below the last row of water
+            const auto tap = static_cast<size_t>(o);
+            if (taps.Gate[tap][x] != region) continue;
+            const auto u = static_cast<size_t>(std::clamp<int64_t>(x + taps.Dx[tap], 0, maxColumn));
+            if (regionT[u] == region && taps.SourceRegion[tap][u] == region) out[x] = taps.SourcePixels[tap][u];
         }
     }
 }
@@ -217,7 +288,7 @@ void TAnimEngine::CopyBorderInRowOrder(int32_t t, int32_t reach, int32_t lastRow
                 for (int32_t x = rest[k].X0; x < rest[k].X1; ++x) {
                     if (offsets[x] != o) continue;
                     const TRegionRun one{x, x + 1, r};
-                    CopyBorder(t, r, lastRow, &one, 1);
+                    CopyBorder(t, r, &one, 1);
                 }
             }
         }
