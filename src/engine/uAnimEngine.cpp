@@ -72,6 +72,7 @@ void TAnimEngine::Prepare() {
 }
 
 void TAnimEngine::BuildRegionMap() {
+    for (auto& g : gateOffsets_) g.clear();  // the gates follow the region map
     regionData_.assign(static_cast<size_t>(Width) * static_cast<size_t>(Height), -1);
     RegionMap.assign(static_cast<size_t>(Height), nullptr);
     FirstRow.fill(50000);
@@ -209,6 +210,7 @@ void TAnimEngine::Step() {
         maxOffset_[r] = high;
         if (hasOffsets_[r] && smallOffsets_[r]) {
             for (size_t x = 0; x < static_cast<size_t>(Width); ++x) offsetStride_[r][x] = static_cast<int64_t>(offsets[x]) * Width;
+            if (gateOffsets_[r] != offsets) BuildGate(static_cast<int32_t>(r));
         }
     }
 

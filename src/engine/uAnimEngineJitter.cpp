@@ -86,7 +86,6 @@ void TAnimEngine::FillTaps(int32_t t, int32_t region, int32_t lastRow) {
         taps.Source[k] = static_cast<int32_t>(std::clamp<int64_t>(t + row.Dy[i], 0, Height - 1));
         taps.Dx[k] = row.Dx[i];
         taps.Index[k] = static_cast<int64_t>(taps.Source[k]) * Width + row.Dx[i];
-        taps.Gate[k] = RegionMap[static_cast<size_t>(t) + k];
         taps.SourceRegion[k] = RegionMap[static_cast<size_t>(taps.Source[k])];
         taps.SourcePixels[k] = SourceRows[static_cast<size_t>(taps.Source[k])];
     }
@@ -259,14 +258,43 @@ void TAnimEngine::CopyBorder(int32_t t, int32_t region, const TRegionRun* spans,
         return;
     }
     const int32_t count = taps.Count;
+    const uint64_t* gate = gateBits_[i].data() + static_cast<size_t>(t) * gateWords_;
     for (size_t k = 0; k < n; ++k) {
-        for (int32_t x = spans[k].X0; x < spans[k].X1; ++x) {
-            const int32_t o = offsets[x];
-            if (o >= count) continue;  // row t + o lies below the last row of water
-            const auto tap = static_cast<size_t>(o);
-            if (taps.Gate[tap][x] != region) continue;
-            const auto u = static_cast<size_t>(std::clamp<int64_t>(x + taps.Dx[tap], 0, maxColumn));
-            if (regionT[u] == region && taps.SourceRegion[tap][u] == region) out[x] = taps.SourcePixels[tap][u];
+        const int32_t x0 = std::max(spans[k].X0, 0);
+        const int32_t x1 = std::min(spans[k].X1, Width);
+        if (x0 >= x1) continue;
+        // Only the columns whose writing row is the region are visited.
+        for (int32_t word = x0 >> 6; word <= (x1 - 1) >> 6; ++word) {
+            uint64_t bits = gate[word];
+            if (word == x0 >> 6) bits &= ~uint64_t{0} << (x0 & 63);
+            if (word == (x1 - 1) >> 6) bits &= ~uint64_t{0} >> (63 - ((x1 - 1) & 63));
+            while (bits != 0) {
+                const int32_t x = word * 64 + __builtin_ctzll(bits);
+                bits &= bits - 1;
+                const int32_t o = offsets[x];
+                if (o >= count) continue;  // cannot happen: row t + o holds the region
+                const auto tap = static_cast<size_t>(o);
+                const auto u = static_cast<size_t>(std::clamp<int64_t>(x + taps.Dx[tap], 0, maxColumn));
+                if (regionT[u] == region && taps.SourceRegion[tap][u] == region) out[x] = taps.SourcePixels[tap][u];
+            }
+        }
+    }
+}
+
+void TAnimEngine::BuildGate(int32_t region) {
+    const auto i = static_cast<size_t>(region);
+    const std::vector<int32_t>& offsets = ColumnOffsets[i];
+    gateOffsets_[i] = offsets;
+    gateWords_ = (static_cast<size_t>(Width) + 63) / 64;
+    gateBits_[i].assign(static_cast<size_t>(Height) * gateWords_, 0);
+    if (FirstRow[i] > LastRow[i]) return;
+    for (int32_t t = std::max(0, FirstRow[i] - maxOffset_[i]); t <= LastRow[i]; ++t) {
+        uint64_t* row = gateBits_[i].data() + static_cast<size_t>(t) * gateWords_;
+        for (int32_t x = 0; x < Width; ++x) {
+            const int64_t y = static_cast<int64_t>(t) + offsets[static_cast<size_t>(x)];
+            if (y >= 0 && y < Height && RegionMap[static_cast<size_t>(y)][x] == region) {
+                row[static_cast<size_t>(x) >> 6] |= uint64_t{1} << (x & 63);
+            }
         }
     }
 }

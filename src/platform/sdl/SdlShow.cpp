@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 
 #include "platform/Cp1252.h"
@@ -141,13 +142,15 @@ private:
         last = std::min(last, frame.Height() - 1);
         SDL_Rect dest{0, 0, 0, 0};
         if (first <= last) {
-            SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(frame.Row(first)), frame.Width(),
-                                                                     last - first + 1, 32, frame.Width() * 4,
-                                                                     SDL_PIXELFORMAT_RGB888);
             dest = SDL_Rect{x, y + first, frame.Width(), last - first + 1};
-            if (source != nullptr) {
-                SDL_BlitSurface(source, nullptr, target, &dest);  // clips; dest becomes the drawn part
-                SDL_FreeSurface(source);
+            if (!CopyRows(frame, x, y, target, dest)) {
+                SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(frame.Row(first)), frame.Width(),
+                                                                         last - first + 1, 32, frame.Width() * 4,
+                                                                         SDL_PIXELFORMAT_RGB888);
+                if (source != nullptr) {
+                    SDL_BlitSurface(source, nullptr, target, &dest);  // clips; dest becomes the drawn part
+                    SDL_FreeSurface(source);
+                }
             }
         }
         if (options_.Fps) {
@@ -164,6 +167,30 @@ private:
         } else if (dest.w > 0 && dest.h > 0) {
             SDL_UpdateWindowSurfaceRects(window_, &dest, 1);
         }
+    }
+
+    // A surface in the frame's own pixel layout takes the rows by plain copies (wider and faster
+    // than a general blit). The frame lies at (x, y) on the surface; `dest` (the frame rows to
+    // copy, in surface coordinates) becomes the drawn part.
+    static bool CopyRows(const Bitmap32& frame, int x, int y, SDL_Surface* target, SDL_Rect& dest) {
+        const uint32_t format = target->format->format;
+        if (format != SDL_PIXELFORMAT_RGB888 && format != SDL_PIXELFORMAT_ARGB8888) return false;
+        const SDL_Rect bounds{0, 0, target->w, target->h};
+        SDL_Rect clipped{0, 0, 0, 0};
+        if (SDL_IntersectRect(&dest, &bounds, &clipped) == SDL_FALSE) {
+            dest = SDL_Rect{0, 0, 0, 0};
+            return true;
+        }
+        if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
+        auto* pixels = static_cast<uint8_t*>(target->pixels);
+        for (int surfaceY = clipped.y; surfaceY < clipped.y + clipped.h; ++surfaceY) {
+            const uint32_t* from = frame.Row(surfaceY - y) + (clipped.x - x);
+            auto* to = reinterpret_cast<uint32_t*>(pixels + static_cast<ptrdiff_t>(surfaceY) * target->pitch) + clipped.x;
+            std::memcpy(to, from, static_cast<size_t>(clipped.w) * sizeof(uint32_t));
+        }
+        if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+        dest = clipped;
+        return true;
     }
 
     SDL_Rect Size() {
