@@ -1,6 +1,7 @@
 #include "weather/uRain.h"
 
 #include <algorithm>
+#include <array>
 
 #include "platform/Random.h"
 #include "weather/ParticleStep.h"
@@ -27,6 +28,7 @@ void TRain::Init() {
         d.Size = 2 + Random(3);
         d.Length = 1 + Random(4);
     }
+    streaks_.resize(Drops.size());
 }
 
 void TRain::Update() {
@@ -55,22 +57,57 @@ void TRain::Update() {
     Draw();
 }
 
+// The streaks land in rows all over the frame, each pixel in a line of memory of its own. The
+// segments are worked out first, and while one drop is blended the rows of a drop a few places
+// further on are already asked for, so that their memory arrives in the meantime.
 void TRain::Draw() {
     if (Opacity <= 0) return;  // every alpha is 0: nothing would change
     const double slant = CosDeg(SlantAngle);
-    Bitmap32& b = *Bitmap;
-    for (const TRainDrop& d : Drops) {
-        const int64_t x0 = Nearest(d.X);
-        const int64_t y0 = Nearest(d.Y);
-        const int s = d.Size;
+    if (streaks_.size() != Drops.size()) streaks_.resize(Drops.size());  // only when the drops change
+    // Grey and alphas by size; sizes outside 2..4 (a hand-made drop) are worked out on their own.
+    std::array<TStreak, 5> bySize{};
+    for (int s = 2; s <= 4; ++s) {
         const auto g = static_cast<uint32_t>(DropGrey(s));
-        const uint32_t colour = (g << 16) | (g << 8) | g;
-        const int64_t y1 = Nearest(static_cast<double>(s * d.Length) * (LengthFactor / 10.0) + static_cast<double>(y0));
-        const int64_t x1 = Nearest(slant * static_cast<double>(y1 - y0) + static_cast<double>(x0));
-        const int64_t xm = Nearest(static_cast<double>(x0) + static_cast<double>((x1 - x0) * 6) / 8.0);
-        const int64_t ym = Nearest(static_cast<double>(y0) + static_cast<double>((y1 - y0) * 6) / 8.0);
-        b.BlendLine(x0, y0, xm, ym, colour, DropAlpha(150, s, Opacity));
-        b.BlendLine(xm, ym, x1, y1, colour, DropAlpha(255, s, Opacity));
+        bySize[static_cast<size_t>(s)] = TStreak{0, 0, 0, 0, 0, 0, (g << 16) | (g << 8) | g, DropAlpha(150, s, Opacity), DropAlpha(255, s, Opacity)};
+    }
+    for (size_t i = 0; i < Drops.size(); ++i) {
+        const TRainDrop& d = Drops[i];
+        TStreak& streak = streaks_[i];
+        const int s = d.Size;
+        if (s >= 2 && s <= 4) {
+            streak = bySize[static_cast<size_t>(s)];
+        } else {
+            const auto g = static_cast<uint32_t>(DropGrey(s));
+            streak.Colour = (g << 16) | (g << 8) | g;
+            streak.UpperAlpha = DropAlpha(150, s, Opacity);
+            streak.LowerAlpha = DropAlpha(255, s, Opacity);
+        }
+        streak.X0 = Nearest(d.X);
+        streak.Y0 = Nearest(d.Y);
+        streak.Y1 = Nearest(static_cast<double>(s * d.Length) * (LengthFactor / 10.0) + static_cast<double>(streak.Y0));
+        streak.X1 = Nearest(slant * static_cast<double>(streak.Y1 - streak.Y0) + static_cast<double>(streak.X0));
+        streak.Xm = Nearest(static_cast<double>(streak.X0) + static_cast<double>((streak.X1 - streak.X0) * 6) / 8.0);
+        streak.Ym = Nearest(static_cast<double>(streak.Y0) + static_cast<double>((streak.Y1 - streak.Y0) * 6) / 8.0);
+    }
+    constexpr size_t kAhead = 6;
+    for (size_t i = 0; i < streaks_.size() && i < kAhead; ++i) Prefetch(streaks_[i]);
+    Bitmap32& b = *Bitmap;
+    for (size_t i = 0; i < streaks_.size(); ++i) {
+        if (i + kAhead < streaks_.size()) Prefetch(streaks_[i + kAhead]);
+        const TStreak& streak = streaks_[i];
+        b.BlendLine(streak.X0, streak.Y0, streak.Xm, streak.Ym, streak.Colour, streak.UpperAlpha);
+        b.BlendLine(streak.Xm, streak.Ym, streak.X1, streak.Y1, streak.Colour, streak.LowerAlpha);
+    }
+}
+
+void TRain::Prefetch(const TStreak& s) const {
+    constexpr int64_t kRows = 48;  // a longer streak is left to fetch itself
+    const int64_t top = std::max<int64_t>(0, std::min(s.Y0, s.Y1));
+    const int64_t bottom = std::min<int64_t>({Bitmap->Height() - 1, std::max(s.Y0, s.Y1), top + kRows});
+    const int64_t span = s.Y1 - s.Y0;
+    for (int64_t y = top; y <= bottom; ++y) {
+        const int64_t x = span == 0 ? s.X0 : s.X0 + (s.X1 - s.X0) * (y - s.Y0) / span;
+        __builtin_prefetch(Bitmap->Row(static_cast<int>(y)) + std::clamp<int64_t>(x, 0, Bitmap->Width() - 1), 1);
     }
 }
 

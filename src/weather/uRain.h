@@ -30,6 +30,17 @@ public:
     int32_t SpeedPercent = 100;
     int32_t LengthFactor = 10;
     int32_t Opacity = 10;
+
+private:
+    // One drop's two segments, worked out before any is drawn (see Draw).
+    struct TStreak {
+        int64_t X0, Y0, Xm, Ym, X1, Y1;
+        uint32_t Colour;
+        int UpperAlpha;
+        int LowerAlpha;
+    };
+    void Prefetch(const TStreak& s) const;
+    std::vector<TStreak> streaks_;
 };
 
 // Grey level of a drop: 200 + 55 div (5 - size).
