@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <exception>
+#include <future>
 
 #include "scene/uFileIO.h"
 
@@ -14,6 +15,35 @@ bool IsNoSound(const std::string& name) {
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     }
     return upper == "<NO SOUND>";
+}
+
+// The mask is decoded on a second core while the picture decodes on this one: the two write
+// different bitmaps, and a load takes little longer than its picture's decode. Without threads
+// (some Windows tool chains) they run one after the other. A mask that fails is reported before
+// the picture, as when the mask is decoded first.
+unsigned DecodeMaskAndPicture(const TFileLoader& loader, Bitmap32& mask, Bitmap32& picture) {
+#if defined(_GLIBCXX_HAS_GTHREADS)
+    std::future<unsigned> regions;
+    try {
+        regions = std::async(std::launch::async, [&loader, &mask] { return loader.GetMask(mask); });
+    } catch (const std::system_error&) {
+        // no thread to be had: below, in turn
+    }
+    if (regions.valid()) {
+        std::exception_ptr pictureError;
+        try {
+            loader.GetPicture(picture);
+        } catch (...) {
+            pictureError = std::current_exception();
+        }
+        const unsigned used = regions.get();  // rethrows the mask's failure first
+        if (pictureError) std::rethrow_exception(pictureError);
+        return used;
+    }
+#endif
+    const unsigned used = loader.GetMask(mask);
+    loader.GetPicture(picture);
+    return used;
 }
 
 }  // namespace
@@ -52,8 +82,7 @@ bool TProject::LoadFromFile(const std::string& fileName) {
     AllocateData();
     try {
         loader.ReadProjectFile(fileName);
-        const unsigned regions = loader.GetMask(*Mask);
-        loader.GetPicture(*Picture);
+        const unsigned regions = DecodeMaskAndPicture(loader, *Mask, *Picture);
         if (Picture->Width() != Mask->Width() || Picture->Height() != Mask->Height()) {
             throw ProjectError("the mask (" + std::to_string(Mask->Width()) + " x " + std::to_string(Mask->Height()) +
                                ") is not the size of the picture (" + std::to_string(Picture->Width()) + " x " +

@@ -122,5 +122,22 @@ TEST(Project, AMaskOfAnotherSizeThanThePictureIsRefused) {
     EXPECT_NE(p.LastError().find("not the size"), std::string::npos);
 }
 
+// The mask and the picture decode side by side; each failure is still told as its own, and the
+// mask's first when both fail, as when the mask is decoded first.
+TEST(Project, AFailingMaskOrPictureIsNamed) {
+    struct Case {
+        bool BadMask, BadPicture;
+        const char* Expected;
+    };
+    for (const Case c : {Case{true, false, "names no region"}, Case{false, true, "JPEG"}, Case{true, true, "names no region"}}) {
+        TProjectFileData d = test::SmallProject(8, 6);
+        if (c.BadMask) d.MaskRuns = {8, 6, 207};
+        if (c.BadPicture) d.PictureJpeg = std::vector<uint8_t>(300, 0x5A);
+        TProject p;
+        EXPECT_FALSE(Load(p, d));
+        EXPECT_NE(p.LastError().find(c.Expected), std::string::npos) << p.LastError();
+    }
+}
+
 }  // namespace
 }  // namespace calmora
