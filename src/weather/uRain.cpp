@@ -89,7 +89,7 @@ void TRain::Draw() {
         streak.Xm = Nearest(static_cast<double>(streak.X0) + static_cast<double>((streak.X1 - streak.X0) * 6) / 8.0);
         streak.Ym = Nearest(static_cast<double>(streak.Y0) + static_cast<double>((streak.Y1 - streak.Y0) * 6) / 8.0);
     }
-    constexpr size_t kAhead = 6;
+    constexpr size_t kAhead = 16;
     for (size_t i = 0; i < streaks_.size() && i < kAhead; ++i) Prefetch(streaks_[i]);
     Bitmap32& b = *Bitmap;
     for (size_t i = 0; i < streaks_.size(); ++i) {
