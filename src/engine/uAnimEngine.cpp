@@ -14,6 +14,19 @@ namespace {
 
 inline int64_t Clamp(int64_t v, int64_t lo, int64_t hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
+// The cosine of a whole number of degrees, the very value CosDeg gives: looked up for the angles a
+// wave uses (a remainder of its period or of 360), worked out beyond them.
+double CosWholeDegrees(int64_t degrees) {
+    constexpr int64_t kRange = 2048;
+    static const std::vector<double> table = [] {
+        std::vector<double> t(2 * kRange + 1);
+        for (int64_t n = -kRange; n <= kRange; ++n) t[static_cast<size_t>(n + kRange)] = CosDeg(static_cast<double>(n));
+        return t;
+    }();
+    if (degrees < -kRange || degrees > kRange) return CosDeg(static_cast<double>(degrees));
+    return table[static_cast<size_t>(degrees + kRange)];
+}
+
 }  // namespace
 
 TAnimEngine::TAnimEngine(TickSource& ticks)
@@ -225,8 +238,8 @@ void TAnimEngine::Step() {
                 v.Freq = v.Freq - 0.8 * v.FreqDec;
             }
             const int64_t a = Nearest(static_cast<double>(Height - y) * v.Freq * 360.0 / Height + static_cast<double>(Phase[r]));
-            v.Dy = Nearest(v.Amp * CosDeg(static_cast<double>(a % w.Period)));
-            v.Dx = Nearest(v.Amp * CosDeg(static_cast<double>(a % 360)));
+            v.Dy = Nearest(v.Amp * CosWholeDegrees(a % w.Period));
+            v.Dx = Nearest(v.Amp * CosWholeDegrees(a % 360));
             any = true;
         }
         if (!any) {
