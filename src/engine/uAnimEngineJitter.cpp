@@ -239,6 +239,7 @@ size_t TAnimEngine::BorderColumns(int32_t t, int32_t region, int32_t lastRow, si
 
 // Tests each column as the per-pixel frame would, for the one row t + o(x) that writes it.
 void TAnimEngine::CopyBorder(int32_t t, int32_t region, const TRegionRun* spans, size_t n) {
+    if (n == 0) return;  // also every region without offsets, which has no gate
     const auto i = static_cast<size_t>(region);
     const TJitterTaps& taps = taps_[i];
     const int32_t* offsets = ColumnOffsets[i].data();
