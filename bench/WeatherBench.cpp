@@ -38,20 +38,22 @@ void BM_WeatherFrame(benchmark::State& state) {
     snow.SpeedIndex = rain.SpeedIndex = 10;
     snow.Opacity = rain.Opacity = 9;
     rain.LengthFactor = 10;
-    const bool isSnow = state.range(2) == 1;
+    const int64_t kind = state.range(2);
     TimeAgainstMemcpy(state, static_cast<size_t>(w) * static_cast<size_t>(h) * 4, [&] {
         weather.Draw(0, 0, frame);
-        if (isSnow) {
+        if (kind == 1) {
             snow.Update();
-        } else {
+        } else if (kind == 2) {
             rain.Update();
         }
     });
 }
 BENCHMARK(BM_WeatherFrame)
     ->ArgNames({"w", "h", "kind"})
+    ->Args({1920, 1080, 0})
     ->Args({1920, 1080, 1})
     ->Args({1920, 1080, 2})
+    ->Args({3840, 2160, 0})
     ->Args({3840, 2160, 1})
     ->Args({3840, 2160, 2})
     ->UseManualTime()
