@@ -92,6 +92,17 @@ void Bitmap32::BlendLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint32_
     int64_t err = dx - dy;
     int64_t x = x0;
     int64_t y = y0;
+    if (inside && dy >= dx) {
+        // A steep line (rain) moves one row every step: the same pixels, with one decision a step.
+        for (; y != y1; y += sy) {
+            uint32_t& p = rows_[static_cast<size_t>(y)][x];
+            p = BlendOver(colour, p, alpha);
+            const bool sideways = 2 * err > -dy;
+            err += (sideways ? -dy : 0) + dx;
+            x += sideways ? sx : 0;
+        }
+        return;
+    }
     while (x != x1 || y != y1) {
         if (inside || (x >= 0 && y >= 0 && x < width_ && y < height_)) {
             uint32_t& p = rows_[static_cast<size_t>(y)][x];

@@ -94,6 +94,39 @@ TEST(Bitmap32, LinesIncludeTheStartAndExcludeTheEnd) {
     EXPECT_EQ(Trace(3, 3, 1, -5, 1, 10), (Rows{".#.", ".#.", ".#."}));
 }
 
+// Lines wholly inside take a shorter loop when steep; every line, steep or not, in every direction,
+// must touch the pixels of the plain step-by-step walk and blend each once.
+TEST(Bitmap32, LinesInsideTouchThePixelsOfTheStepByStepWalk) {
+    for (int dx = -7; dx <= 7; ++dx) {
+        for (int dy = -9; dy <= 9; ++dy) {
+            Bitmap32 b(20, 24, 0);
+            const int x0 = 9;
+            const int y0 = 11;
+            b.BlendLine(x0, y0, x0 + dx, y0 + dy, 0x00FFFFFF, 128);
+            Bitmap32 want(20, 24, 0);
+            const int ax = dx < 0 ? -dx : dx;
+            const int ay = dy < 0 ? -dy : dy;
+            int err = ax - ay;
+            int x = x0;
+            int y = y0;
+            while (x != x0 + dx || y != y0 + dy) {
+                want.BlendPixel(x, y, 0x00FFFFFF, 128);
+                const int e2 = 2 * err;
+                if (e2 > -ay) {
+                    err -= ay;
+                    x += dx > 0 ? 1 : -1;
+                }
+                if (e2 < ax) {
+                    err += ax;
+                    y += dy > 0 ? 1 : -1;
+                }
+            }
+            for (int py = 0; py < 24; ++py)
+                for (int px = 0; px < 20; ++px) ASSERT_EQ(b.Pixel(px, py), want.Pixel(px, py)) << dx << "," << dy << " at " << px << "," << py;
+        }
+    }
+}
+
 TEST(Bitmap32, AHugeLineFarOutsideEndsQuickly) {
     Bitmap32 b(10, 10, 0);
     b.BlendLine(5, 0, 5, 4000000000LL, kWhite, 255);
