@@ -2,6 +2,7 @@
 # build tree serves every test of a run (its first creation is slow); the tests take turns with it.
 add_executable(wine_check ${CMAKE_CURRENT_LIST_DIR}/wine_check.cpp)
 target_link_libraries(wine_check PRIVATE calmora_authoring)
+target_include_directories(wine_check PRIVATE ${CMAKE_CURRENT_LIST_DIR}/..)
 
 set(_wine_prefix ${CMAKE_BINARY_DIR}/wine/prefix)
 add_test(NAME wine_prefix COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/prefix.sh ${_wine_prefix})

@@ -12,6 +12,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Png.h"
 #include "platform/Wav.h"
+#include "support/ScreenshotDiff.h"
 
 namespace {
 
@@ -27,25 +28,6 @@ int Usage() {
                  "       wine_check rawpeak OUT.raw RATE              peak and where the sound is (16-bit mono)\n"
                  "       wine_check tone CLIP.wav PEAK SECONDS        a 441 Hz tone, 22050 Hz mono 16-bit\n");
     return 2;
-}
-
-int Diff(const std::string& a, const std::string& b, int x0, int y0, int x1, int y1) {
-    const Bitmap32 first = calmora::ReadPng(a);
-    const Bitmap32 second = calmora::ReadPng(b);
-    if (first.Width() != second.Width() || first.Height() != second.Height()) {
-        std::fprintf(stderr, "wine_check: the screenshots differ in size\n");
-        return 1;
-    }
-    long inside = 0;
-    long outside = 0;
-    for (int y = 0; y < first.Height(); ++y) {
-        for (int x = 0; x < first.Width(); ++x) {
-            if (first.Pixel(x, y) == second.Pixel(x, y)) continue;
-            (x >= x0 && x < x1 && y >= y0 && y < y1 ? inside : outside) += 1;
-        }
-    }
-    std::printf("inside=%ld outside=%ld\n", inside, outside);
-    return 0;
 }
 
 int Like(const std::string& a, int ax, int ay, const std::string& ref, int width, int height) {
@@ -142,7 +124,7 @@ int Tone(const std::string& file, int peak, double seconds) {
 int main(int argc, char** argv) {
     const std::vector<std::string> a(argv, argv + argc);
     try {
-        if (a.size() == 8 && a[1] == "diff") return Diff(a[2], a[3], std::stoi(a[4]), std::stoi(a[5]), std::stoi(a[6]), std::stoi(a[7]));
+        if (a.size() == 8 && a[1] == "diff") return calmora::test::PrintChangedPixels(a[2], a[3], std::stoi(a[4]), std::stoi(a[5]), std::stoi(a[6]), std::stoi(a[7]));
         if (a.size() == 8 && a[1] == "like") return Like(a[2], std::stoi(a[3]), std::stoi(a[4]), a[5], std::stoi(a[6]), std::stoi(a[7]));
         if (a.size() == 7 && a[1] == "spread") return Spread(a[2], std::stoi(a[3]), std::stoi(a[4]), std::stoi(a[5]), std::stoi(a[6]));
         if (a.size() == 3 && a[1] == "wavpeak") return WavPeak(a[2]);

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "platform/FileSystem.h"
-#include "platform/Png.h"
 #include "platform/Wav.h"
+#include "support/ScreenshotDiff.h"
 
 namespace {
 
@@ -75,22 +75,6 @@ int Peak(const std::string& file, long skip) {
     return 0;
 }
 
-int Diff(const std::string& a, const std::string& b, int x0, int y0, int x1, int y1) {
-    const calmora::Bitmap32 first = calmora::ReadPng(a);
-    const calmora::Bitmap32 second = calmora::ReadPng(b);
-    if (first.Width() != second.Width() || first.Height() != second.Height()) return 1;
-    long inside = 0;
-    long outside = 0;
-    for (int y = 0; y < first.Height(); ++y) {
-        for (int x = 0; x < first.Width(); ++x) {
-            if (first.Pixel(x, y) == second.Pixel(x, y)) continue;
-            (x >= x0 && x < x1 && y >= y0 && y < y1 ? inside : outside) += 1;
-        }
-    }
-    std::printf("inside=%ld outside=%ld\n", inside, outside);
-    return 0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -100,7 +84,7 @@ int main(int argc, char** argv) {
         if (a.size() == 5 && a[1] == "tone") return Tone(a[2], std::stoi(a[3]), std::stod(a[4]));
         if (a.size() == 4 && a[1] == "peak") return Peak(a[2], std::stol(a[3]));
         if (a.size() == 8 && a[1] == "diff") {
-            return Diff(a[2], a[3], std::stoi(a[4]), std::stoi(a[5]), std::stoi(a[6]), std::stoi(a[7]));
+            return calmora::test::PrintChangedPixels(a[2], a[3], std::stoi(a[4]), std::stoi(a[5]), std::stoi(a[6]), std::stoi(a[7]));
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "x11_helper: %s\n", e.what());
