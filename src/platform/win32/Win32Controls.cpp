@@ -120,25 +120,19 @@ LRESULT CALLBACK ImageProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 }  // namespace
 
 void RegisterControlClasses(HINSTANCE instance) {
-    WNDCLASSEXA wc{};
-    if (!GetClassInfoExA(instance, kPanelClass, &wc)) {
+    auto registerClass = [instance](const char* name, WNDPROC proc) {
+        WNDCLASSEXA wc{};
+        if (GetClassInfoExA(instance, name, &wc)) return;
         wc = WNDCLASSEXA{};
         wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = PanelProc;
+        wc.lpfnWndProc = proc;
         wc.hInstance = instance;
         wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-        wc.lpszClassName = kPanelClass;
+        wc.lpszClassName = name;
         RegisterClassExA(&wc);
-    }
-    if (!GetClassInfoExA(instance, kImageClass, &wc)) {
-        wc = WNDCLASSEXA{};
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = ImageProc;
-        wc.hInstance = instance;
-        wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-        wc.lpszClassName = kImageClass;
-        RegisterClassExA(&wc);
-    }
+    };
+    registerClass(kPanelClass, PanelProc);
+    registerClass(kImageClass, ImageProc);
 }
 
 HWND CreatePanel(HWND parent, TPanelStyle* style, int x, int y, int width, int height, bool focusable, int id) {
