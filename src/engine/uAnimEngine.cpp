@@ -222,8 +222,7 @@ void TAnimEngine::Step() {
         smallOffsets_[r] = low >= 0 && high < kMaxTabledOffset;
         maxOffset_[r] = high;
         if (hasOffsets_[r] && smallOffsets_[r]) {
-            for (size_t x = 0; x < static_cast<size_t>(Width); ++x) offsetStride_[r][x] = static_cast<int64_t>(offsets[x]) * Width;
-            if (gateOffsets_[r] != offsets) BuildGate(static_cast<int32_t>(r));
+            if (gateOffsets_[r] != offsets) BuildOffsetTables(static_cast<int32_t>(r));
         }
     }
 

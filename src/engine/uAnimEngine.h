@@ -104,10 +104,10 @@ private:
     size_t CommonColumns(int32_t t, int32_t region, int32_t reach, int32_t lastRow, TRegionRun* out);
     size_t BorderColumns(int32_t t, int32_t region, int32_t lastRow, size_t nCommon, bool exact, TRegionRun* out);
     void CopyBorder(int32_t t, int32_t region, const TRegionRun* spans, size_t n);
-    // Per region, bit (t, x) tells whether row t + o(x) is the region at column x, that is
-    // whether column x of row t + o(x) writes row t at all. It depends on the mask and the offsets
-    // alone, so it is built once for them.
-    void BuildGate(int32_t region);
+    // What depends on the mask and a region's offsets alone, built when they change: the gate
+    // (bit (t, x) tells whether row t + o(x) is the region at column x, that is whether column x
+    // of row t + o(x) writes row t at all) and the offsets as row strides.
+    void BuildOffsetTables(int32_t region);
     void CopyBorderInRowOrder(int32_t t, int32_t reach, int32_t lastRow, const std::array<size_t, 4>& nCommon);
     // Rows from..to (within the picture) hold the same runs of `region`.
     bool RowsAlike(int32_t region, int32_t from, int32_t to) const {
@@ -171,7 +171,7 @@ private:
     };
     std::array<TJitterTaps, 4> taps_;
     std::array<std::vector<uint64_t>, 4> gateBits_;
-    std::array<std::vector<int32_t>, 4> gateOffsets_;  // the offsets gateBits_ was built for
+    std::array<std::vector<int32_t>, 4> gateOffsets_;  // the offsets the tables were built for
     size_t gateWords_ = 0;                               // 64-bit words per row
 };
 

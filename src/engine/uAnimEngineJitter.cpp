@@ -282,10 +282,11 @@ void TAnimEngine::CopyBorder(int32_t t, int32_t region, const TRegionRun* spans,
     }
 }
 
-void TAnimEngine::BuildGate(int32_t region) {
+void TAnimEngine::BuildOffsetTables(int32_t region) {
     const auto i = static_cast<size_t>(region);
     const std::vector<int32_t>& offsets = ColumnOffsets[i];
     gateOffsets_[i] = offsets;
+    for (size_t x = 0; x < static_cast<size_t>(Width); ++x) offsetStride_[i][x] = static_cast<int64_t>(offsets[x]) * Width;
     gateWords_ = (static_cast<size_t>(Width) + 63) / 64;
     gateBits_[i].assign(static_cast<size_t>(Height) * gateWords_, 0);
     if (FirstRow[i] > LastRow[i]) return;
