@@ -75,7 +75,6 @@ void TAnimEngine::Prepare() {
     for (auto& s : scratch_) s.assign(static_cast<size_t>(Width) + 2, TRegionRun{});
     jitterRows_.assign(static_cast<size_t>(Height), TJitterRow{});
     for (auto& s : offsetStride_) s.assign(static_cast<size_t>(Width), 0);
-    narrowIndex_ = static_cast<int64_t>(Width) * Height < INT32_MAX;
     contiguousSource_ = true;
     for (int32_t y = 0; y < Height; ++y) {
         contiguousSource_ = contiguousSource_ && SourceRows[static_cast<size_t>(y)] == SourceRows[0] + static_cast<size_t>(y) * static_cast<size_t>(Width);

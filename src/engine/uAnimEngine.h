@@ -145,7 +145,6 @@ private:
     };
     std::vector<TJitterRow> jitterRows_;
     std::array<std::vector<int64_t>, 4> offsetStride_;  // offset * Width per column
-    bool narrowIndex_ = false;  // every pixel index of the picture fits 32 bits
     bool contiguousSource_ = false;                     // SourceRows[y] == SourceRows[0] + y * Width
     std::array<bool, 4> smallOffsets_{};  // every offset of the region below kMaxTabledOffset
     std::array<int32_t, 4> maxOffset_{};

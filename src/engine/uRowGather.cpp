@@ -75,7 +75,7 @@ __attribute__((target("avx512f"))) void GatherAvx512(uint32_t* out, const uint32
 
 #endif
 
-TGatherUnit BestUnit() {
+TGatherUnit DetectBestUnit() {
 #ifdef CALMORA_X86
     __builtin_cpu_init();
     if (__builtin_cpu_supports("avx512f")) return TGatherUnit::Avx512;
@@ -84,11 +84,16 @@ TGatherUnit BestUnit() {
     return TGatherUnit::Scalar;
 }
 
+// Asked once per process.
+TGatherUnit BestUnit() {
+    static const TGatherUnit best = DetectBestUnit();
+    return best;
+}
+
 }  // namespace
 
 bool GatherUnitAvailable(TGatherUnit unit) {
-    static const TGatherUnit best = BestUnit();
-    return static_cast<int>(unit) <= static_cast<int>(best);
+    return static_cast<int>(unit) <= static_cast<int>(BestUnit());
 }
 
 void GatherRowUsing(TGatherUnit unit, uint32_t* out, const uint32_t* base, const int32_t* offsets, const int64_t* index,
@@ -116,8 +121,7 @@ void GatherRowUsing(TGatherUnit unit, uint32_t* out, const uint32_t* base, const
 
 void GatherRow(uint32_t* out, const uint32_t* base, const int32_t* offsets, const int64_t* index, int32_t count,
                int32_t x0, int32_t x1) {
-    static const TGatherUnit best = BestUnit();
-    GatherRowUsing(best, out, base, offsets, index, count, x0, x1);
+    GatherRowUsing(BestUnit(), out, base, offsets, index, count, x0, x1);
 }
 
 }  // namespace calmora
