@@ -81,6 +81,7 @@ void TAnimEngine::Prepare() {
     }
     Step();
     Output->Assign(*picture_);
+    weatherWhole_ = true;  // Output changed outside the water
 }
 
 void TAnimEngine::BuildRegionMap() {
@@ -268,6 +269,8 @@ void TAnimEngine::Step() {
         Phase[r] = next;
     }
 
+    wroteFirst_ = firstWaterRow;
+    wroteLast_ = std::min(lastWaterRow, Height - 1);
     if (WeatherOn) WeatherFrame(elapsed);
 }
 
@@ -432,6 +435,7 @@ void TAnimEngine::EnableWeather(bool on) {
     Rain.reset();
     if (!on) return;
     WeatherBitmap = std::make_unique<Bitmap32>(Output->Width(), Output->Height(), kBlack);
+    weatherWhole_ = true;
     const TWeatherParam& weather = *Project->Weather;
     if (weather.Kind == 1) {
         Snow = std::make_unique<TSnow>();
@@ -447,7 +451,18 @@ void TAnimEngine::EnableWeather(bool on) {
 }
 
 void TAnimEngine::WeatherFrame(int32_t elapsed) {
-    WeatherBitmap->Draw(0, 0, *Output);
+    if (!WeatherBitmap) return;
+    // The weather bitmap is Output with the last frame's particles on it. A step writes the water
+    // rows alone, so Output now differs from it only there and under those particles: putting
+    // back these and copying the rows makes it Output again, without copying the whole frame.
+    if (Snow) Snow->Erase(*Output);
+    if (Rain) Rain->Erase(*Output);
+    if (weatherWhole_ || WeatherBitmap->Width() != Output->Width() || WeatherBitmap->Height() != Output->Height()) {
+        WeatherBitmap->Draw(0, 0, *Output);
+        weatherWhole_ = false;
+    } else if (wroteFirst_ <= wroteLast_) {
+        WeatherBitmap->CopyRect(*Output, 0, wroteFirst_, Width, int64_t{wroteLast_} + 1);
+    }
     const TWeatherParam& weather = *Project->Weather;
     if (weather.Kind == 1 && Snow) {
         Snow->ElapsedMs = elapsed;

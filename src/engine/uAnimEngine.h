@@ -47,6 +47,9 @@ public:
     void EnableWeather(bool on);
     // The weather bitmap while weather is on, else Output.
     Bitmap32& GetOutput();
+    // The end of Step while weather is on: the weather bitmap becomes Output again and the
+    // particles move and are drawn over it (public for the benchmark).
+    void WeatherFrame(int32_t elapsed);
     const Bitmap32* Picture() const { return picture_; }
 
     // The straightforward per-pixel frame, kept as the yardstick of the fast one.
@@ -126,7 +129,6 @@ private:
     static size_t Subtract(const TRegionRun* a, size_t na, const TRegionRun* b, size_t nb, TRegionRun* out);
     // The target columns x whose clamped source column clamp(x + dx) lies in one of `sources`.
     size_t TargetsOf(const TRegionRun* sources, size_t n, int64_t dx, TRegionRun* out) const;
-    void WeatherFrame(int32_t elapsed);
 
     TickSource& ticks_;
     Bitmap32* picture_ = nullptr;  // not owned
@@ -144,6 +146,11 @@ private:
         std::array<int64_t, 4> Dx{};
     };
     std::vector<TJitterRow> jitterRows_;
+    // The rows of Output the last Step may have written (none when first > last), and whether
+    // Output changed elsewhere since the weather bitmap last copied it.
+    int32_t wroteFirst_ = 0;
+    int32_t wroteLast_ = -1;
+    bool weatherWhole_ = true;
     std::array<std::vector<int64_t>, 4> offsetStride_;  // offset * Width per column
     bool contiguousSource_ = false;                     // SourceRows[y] == SourceRows[0] + y * Width
     std::array<bool, 4> smallOffsets_{};  // every offset of the region below kMaxTabledOffset

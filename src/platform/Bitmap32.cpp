@@ -82,7 +82,10 @@ void Bitmap32::BlendPixel(int x, int y, uint32_t colour, int alpha) {
     p = BlendOver(colour, p, alpha);
 }
 
-void Bitmap32::BlendLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint32_t colour, int alpha) {
+// Visits the pixels of the one-pixel Bresenham line from (x0, y0) to (x1, y1) that lie inside the
+// bitmap, start point included, end point excluded: visit(row, column).
+template <typename Visit>
+void Bitmap32::WalkLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, Visit&& visit) {
     const int64_t dx = x1 > x0 ? x1 - x0 : x0 - x1;
     const int64_t dy = y1 > y0 ? y1 - y0 : y0 - y1;
     const int64_t sx = x0 < x1 ? 1 : -1;
@@ -95,8 +98,7 @@ void Bitmap32::BlendLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint32_
     if (inside && dy >= dx) {
         // A steep line (rain) moves one row every step: the same pixels, with one decision a step.
         for (; y != y1; y += sy) {
-            uint32_t& p = rows_[static_cast<size_t>(y)][x];
-            p = BlendOver(colour, p, alpha);
+            visit(static_cast<size_t>(y), x);
             const bool sideways = 2 * err > -dy;
             err += (sideways ? -dy : 0) + dx;
             x += sideways ? sx : 0;
@@ -105,8 +107,7 @@ void Bitmap32::BlendLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint32_
     }
     while (x != x1 || y != y1) {
         if (inside || (x >= 0 && y >= 0 && x < width_ && y < height_)) {
-            uint32_t& p = rows_[static_cast<size_t>(y)][x];
-            p = BlendOver(colour, p, alpha);
+            visit(static_cast<size_t>(y), x);
         } else if ((x < 0 && x1 <= x) || (x >= width_ && x1 >= x) || (y < 0 && y1 <= y) || (y >= height_ && y1 >= y)) {
             // Each coordinate moves monotonically towards its end: once the point is outside on a
             // side where the end lies too, no later pixel can be inside.
@@ -122,6 +123,28 @@ void Bitmap32::BlendLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint32_
             y += sy;
         }
     }
+}
+
+void Bitmap32::BlendLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint32_t colour, int alpha) {
+    WalkLine(x0, y0, x1, y1, [&](size_t y, int64_t x) {
+        uint32_t& p = rows_[y][x];
+        p = BlendOver(colour, p, alpha);
+    });
+}
+
+void Bitmap32::RestoreLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, const Bitmap32& source) {
+    if (source.width_ != width_ || source.height_ != height_) return;
+    WalkLine(x0, y0, x1, y1, [&](size_t y, int64_t x) { rows_[y][x] = source.rows_[y][x]; });
+}
+
+void Bitmap32::CopyRect(const Bitmap32& source, int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
+    x0 = std::max<int64_t>(x0, 0);
+    y0 = std::max<int64_t>(y0, 0);
+    x1 = std::min<int64_t>({x1, width_, source.width_});
+    y1 = std::min<int64_t>({y1, height_, source.height_});
+    if (x0 >= x1) return;
+    const size_t bytes = static_cast<size_t>(x1 - x0) * sizeof(uint32_t);
+    for (int64_t y = y0; y < y1; ++y) std::memcpy(rows_[static_cast<size_t>(y)] + x0, source.rows_[static_cast<size_t>(y)] + x0, bytes);
 }
 
 }  // namespace calmora

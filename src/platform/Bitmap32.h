@@ -58,8 +58,16 @@ public:
     // One-pixel Bresenham line from (x0, y0) to (x1, y1): the start point is drawn, the end point
     // is not; every pixel is blended and clipped on its own.
     void BlendLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint32_t colour, int alpha);
+    // Puts back from `source` (of this size, else nothing happens) the pixels that BlendLine with
+    // the same ends blends: erases a line drawn over a copy of `source`.
+    void RestoreLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, const Bitmap32& source);
+    // Copies [x0, x1) x [y0, y1) of `source` to the same place here, clipped to both bitmaps.
+    void CopyRect(const Bitmap32& source, int64_t x0, int64_t y0, int64_t x1, int64_t y1);
 
 private:
+    template <typename Visit>
+    void WalkLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, Visit&& visit);
+
     int width_ = 0;
     int height_ = 0;
     void Allocate(int width, int height);

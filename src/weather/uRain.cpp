@@ -61,6 +61,7 @@ void TRain::Update() {
 // segments are worked out first, and while one drop is blended the rows of a drop a few places
 // further on are already asked for, so that their memory arrives in the meantime.
 void TRain::Draw() {
+    drawn_ = 0;
     if (Opacity <= 0) return;  // every alpha is 0: nothing would change
     const double slant = CosDeg(SlantAngle);
     if (streaks_.size() != Drops.size()) streaks_.resize(Drops.size());  // only when the drops change
@@ -98,6 +99,21 @@ void TRain::Draw() {
         b.BlendLine(streak.X0, streak.Y0, streak.Xm, streak.Ym, streak.Colour, streak.UpperAlpha);
         b.BlendLine(streak.Xm, streak.Ym, streak.X1, streak.Y1, streak.Colour, streak.LowerAlpha);
     }
+    drawn_ = streaks_.size();
+}
+
+void TRain::Erase(const Bitmap32& clean) {
+    if (Bitmap == nullptr) return;
+    const size_t n = std::min(drawn_, streaks_.size());
+    constexpr size_t kAhead = 16;
+    for (size_t i = 0; i < n && i < kAhead; ++i) Prefetch(streaks_[i]);
+    for (size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n) Prefetch(streaks_[i + kAhead]);
+        const TStreak& s = streaks_[i];
+        Bitmap->RestoreLine(s.X0, s.Y0, s.Xm, s.Ym, clean);
+        Bitmap->RestoreLine(s.Xm, s.Ym, s.X1, s.Y1, clean);
+    }
+    drawn_ = 0;
 }
 
 void TRain::Prefetch(const TStreak& s) const {

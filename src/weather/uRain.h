@@ -20,6 +20,9 @@ public:
     void Init();
     void Update();
     void Draw();
+    // Puts back from `clean` (the frame the weather bitmap was a copy of) every pixel the last
+    // Draw blended, so that the bitmap is that frame again; the next Erase does nothing.
+    void Erase(const Bitmap32& clean);
 
     int32_t Count = 0;
     Bitmap32* Bitmap = nullptr;  // not owned
@@ -41,6 +44,7 @@ private:
     };
     void Prefetch(const TStreak& s) const;
     std::vector<TStreak> streaks_;
+    size_t drawn_ = 0;  // streaks_[0 .. drawn_) are on the bitmap
 };
 
 // Grey level of a drop: 200 + 55 div (5 - size).

@@ -26,6 +26,8 @@ void TSnow::Init() {
         f.Drift = 1 - Random(3);
         f.Size = 2 + Random(3);
     }
+    drawn_.clear();
+    drawn_.reserve(Flakes.size());
 }
 
 void TSnow::Update() {
@@ -55,10 +57,20 @@ void TSnow::Update() {
 }
 
 void TSnow::Draw() {
+    drawn_.clear();  // keeps its storage: no allocation while the flakes stay as many
     if (Opacity <= 0) return;  // every alpha is 0: nothing would change
     for (const TSnowFlake& f : Flakes) {
-        DrawFlake(static_cast<int32_t>(Nearest(f.X)), static_cast<int32_t>(Nearest(f.Y)), f.Size);
+        const TSpot spot{static_cast<int32_t>(Nearest(f.X)), static_cast<int32_t>(Nearest(f.Y))};
+        DrawFlake(spot.X, spot.Y, f.Size);
+        drawn_.push_back(spot);
     }
+}
+
+void TSnow::Erase(const Bitmap32& clean) {
+    if (Bitmap == nullptr) return;
+    // Every pattern lies within one pixel left of and above its centre and two right and below.
+    for (const TSpot& s : drawn_) Bitmap->CopyRect(clean, int64_t{s.X} - 1, int64_t{s.Y} - 1, int64_t{s.X} + 3, int64_t{s.Y} + 3);
+    drawn_.clear();
 }
 
 void TSnow::DrawFlake(int32_t x, int32_t y, int32_t size) {

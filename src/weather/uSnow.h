@@ -22,6 +22,9 @@ public:
     void Update();
     void Draw();
     void DrawFlake(int32_t x, int32_t y, int32_t size);
+    // Puts back from `clean` (the frame the weather bitmap was a copy of) the pixels of every
+    // flake the last Draw drew, so that the bitmap is that frame again; the next Erase does nothing.
+    void Erase(const Bitmap32& clean);
 
     int32_t Count = 0;
     Bitmap32* Bitmap = nullptr;  // not owned
@@ -30,6 +33,12 @@ public:
     int32_t SpeedPercent = 100;
     int32_t ElapsedMs = 0;
     int32_t Opacity = 10;
+
+private:
+    struct TSpot {
+        int32_t X, Y;
+    };
+    std::vector<TSpot> drawn_;  // the centres of the flakes the last Draw drew
 };
 
 // Alpha of a pattern pixel: Nearest(((base - (4 - size) * 40) * Opacity * 10) / 100), limited to

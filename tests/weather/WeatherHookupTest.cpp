@@ -84,5 +84,64 @@ TEST(Weather, AnUnknownKindShowsTheWaterWithoutParticles) {
         for (int x = 0; x < 3; ++x) EXPECT_EQ(w.Pixel(x, y), e.Output->Pixel(x, y));
 }
 
+// The weather bitmap is never copied whole after the first frame: the engine puts back the pixels
+// under the last particles and copies the rows the step wrote. Whatever happens between frames,
+// what it shows must be Output with this frame's particles drawn on a fresh copy.
+TEST(Weather, EveryWeatherFrameIsOutputWithThisFramesParticlesOnly) {
+    struct Case {
+        const char* Name;
+        int32_t Kind;
+        int32_t Angle;
+    };
+    for (const Case c : {Case{"snow", 1, 90}, Case{"rain", 2, 80}, Case{"slanting rain", 2, 30}}) {
+        SCOPED_TRACE(c.Name);
+        // Dry rows above and below the water, a jittered region with a ragged shore beside a plain
+        // one: particles cross rows that no step writes, and the step writes single pixels.
+        std::vector<std::string> rows = test::Rows(14, std::string(64, '0'));
+        for (int y = 0; y < 20; ++y) rows.push_back(std::string(10 + y % 5, '0') + std::string(20, '1') + std::string(34 - y % 5, '2'));
+        for (int y = 0; y < 14; ++y) rows.push_back(std::string(64, '0'));
+        EngineScene s(rows);
+        for (const int r : {1, 2}) {
+            s.Wave(r).Amplitude = 2;
+            s.Wave(r).VertRipple = 1;
+            s.Wave(r).HorzRipple = 1;
+            s.Wave(r).WaveCount = 3;
+            s.Wave(r).Speed = 20;
+        }
+        s.Wave(2).Jitter = 3;
+        TWeatherParam& w = *s.Project.Weather;
+        w = TWeatherParam{c.Kind, 60, 10, c.Angle, 20, 10};
+        TAnimEngine& e = s.Prepare();
+        e.EnableWeather(true);
+        for (int frame = 0; frame < 60; ++frame) {
+            if (frame == 20) w.Opacity = 0;  // nothing drawn for a while
+            if (frame == 25) w.Opacity = 10;
+            if (frame == 40) e.Prepare();  // Output goes back to the picture
+            const Bitmap32& shown = s.Frame(frame % 3 == 0 ? 90 : 32);
+            Bitmap32 expected = *e.Output;
+            if (e.Snow) {
+                TSnow fresh = *e.Snow;
+                fresh.Bitmap = &expected;
+                fresh.Draw();
+            }
+            if (e.Rain) {
+                TRain fresh = *e.Rain;
+                fresh.Bitmap = &expected;
+                fresh.Draw();
+            }
+            int wrong = 0;
+            for (int y = 0; y < expected.Height(); ++y)
+                for (int x = 0; x < expected.Width(); ++x) wrong += shown.Pixel(x, y) != expected.Pixel(x, y);
+            ASSERT_EQ(wrong, 0) << "frame " << frame;
+        }
+        // A change of kind between frames (the record edited while the show runs): the particles
+        // of the old kind go, none of the new kind come (it was never set up).
+        w.Kind = c.Kind == 1 ? 2 : 1;
+        const Bitmap32& shown = s.Frame(32);
+        for (int y = 0; y < shown.Height(); ++y)
+            for (int x = 0; x < shown.Width(); ++x) ASSERT_EQ(shown.Pixel(x, y), e.Output->Pixel(x, y)) << x << "," << y;
+    }
+}
+
 }  // namespace
 }  // namespace calmora
