@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "scene/uFileIO.h"
@@ -58,12 +59,14 @@ inline double MemcpySeconds(size_t bytes, int reps = 41) {
     return times[times.size() / 2];
 }
 
-// Times `body` per iteration with manual timing and reports its ratio to a frame copy.
-template <typename Body>
-void TimeAgainstMemcpy(benchmark::State& state, size_t frameBytes, Body&& body) {
+// Times `body` per iteration with manual timing and reports its ratio to a frame copy; `setup`
+// runs before each `body`, untimed.
+template <typename Setup, typename Body>
+void TimeAgainstMemcpy(benchmark::State& state, size_t frameBytes, Setup&& setup, Body&& body) {
     const double floor = MemcpySeconds(frameBytes);
     double total = 0;
     for (auto _ : state) {
+        setup();
         const auto t0 = std::chrono::steady_clock::now();
         body();
         const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -72,6 +75,11 @@ void TimeAgainstMemcpy(benchmark::State& state, size_t frameBytes, Body&& body) 
     }
     state.counters["memcpy_ms"] = floor * 1000;
     state.counters["x_memcpy"] = state.iterations() > 0 ? total / static_cast<double>(state.iterations()) / floor : 0;
+}
+
+template <typename Body>
+void TimeAgainstMemcpy(benchmark::State& state, size_t frameBytes, Body&& body) {
+    TimeAgainstMemcpy(state, frameBytes, [] {}, std::forward<Body>(body));
 }
 
 }  // namespace calmora::bench

@@ -7,46 +7,49 @@
 #include "engine/uAnimEngine.h"
 #include "platform/Random.h"
 #include "platform/TickSource.h"
+#include "scene/uQVProject.h"
 #include "weather/uRain.h"
 #include "weather/uSnow.h"
 
 namespace calmora::bench {
 namespace {
 
-// Args: width, height, kind (1 snow, 2 rain). The weather frame alone: the copy of the water
-// frame into the weather bitmap plus the Update of 1000 particles of the largest size.
+// Args: width, height, kind (0 none, 1 snow, 2 rain). The weather frame alone, as the engine does
+// it at the end of a step of the water scene (lower half water): the weather bitmap made Output
+// again (the pixels under last frame's particles put back, the rows the step wrote copied) and
+// the Update of 1000 particles of the largest size. The step before it is not timed.
 void BM_WeatherFrame(benchmark::State& state) {
     const int w = static_cast<int>(state.range(0));
     const int h = static_cast<int>(state.range(1));
-    Bitmap32 frame(w, h, 0x00203040);
-    Bitmap32 weather(w, h, 0);
+    const auto kind = static_cast<int32_t>(state.range(2));
+    TProject project;
+    MakeWaterScene(project, w, h, 0);
+    *project.Weather = TWeatherParam{kind, 1000, 10, 80, 10, 9};
+    FakeTickSource clock;
+    auto engine = std::make_unique<TAnimEngine>(clock);
+    engine->SetProject(&project);
     RandSeed(3);
-    TSnow snow;
-    TRain rain;
-    snow.Bitmap = &weather;
-    rain.Bitmap = &weather;
-    snow.SetCount(1000);
-    rain.SetCount(1000);
-    snow.Init();
-    rain.Init();
-    for (auto& f : snow.Flakes) f.Size = 4;
-    for (auto& d : rain.Drops) {
-        d.Size = 4;
-        d.Length = 4;
+    engine->Prepare();
+    engine->EnableWeather(true);
+    if (engine->Snow) {
+        for (auto& f : engine->Snow->Flakes) f.Size = 4;
     }
-    snow.ElapsedMs = rain.ElapsedMs = 32;
-    snow.SpeedIndex = rain.SpeedIndex = 10;
-    snow.Opacity = rain.Opacity = 9;
-    rain.LengthFactor = 10;
-    const int64_t kind = state.range(2);
-    TimeAgainstMemcpy(state, static_cast<size_t>(w) * static_cast<size_t>(h) * 4, [&] {
-        weather.Draw(0, 0, frame);
-        if (kind == 1) {
-            snow.Update();
-        } else if (kind == 2) {
-            rain.Update();
+    if (engine->Rain) {
+        for (auto& d : engine->Rain->Drops) {
+            d.Size = 4;
+            d.Length = 4;
         }
-    });
+    }
+    engine->Step();  // the first weather frame copies the whole of Output
+    TimeAgainstMemcpy(
+        state, static_cast<size_t>(w) * static_cast<size_t>(h) * 4,
+        [&] {
+            clock.Advance(32);
+            engine->WeatherOn = false;
+            engine->Step();
+            engine->WeatherOn = true;
+        },
+        [&] { engine->WeatherFrame(32); });
 }
 BENCHMARK(BM_WeatherFrame)
     ->ArgNames({"w", "h", "kind"})

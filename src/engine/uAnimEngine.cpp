@@ -455,13 +455,17 @@ void TAnimEngine::WeatherFrame(int32_t elapsed) {
     // The weather bitmap is Output with the last frame's particles on it. A step writes the water
     // rows alone, so Output now differs from it only there and under those particles: putting
     // back these and copying the rows makes it Output again, without copying the whole frame.
-    if (Snow) Snow->Erase(*Output);
-    if (Rain) Rain->Erase(*Output);
     if (weatherWhole_ || WeatherBitmap->Width() != Output->Width() || WeatherBitmap->Height() != Output->Height()) {
         WeatherBitmap->Draw(0, 0, *Output);
         weatherWhole_ = false;
-    } else if (wroteFirst_ <= wroteLast_) {
-        WeatherBitmap->CopyRect(*Output, 0, wroteFirst_, Width, int64_t{wroteLast_} + 1);
+        // Nothing is left to put back.
+        if (Snow) Snow->Erase(*Output, INT64_MIN, INT64_MAX);
+        if (Rain) Rain->Erase(INT64_MIN, INT64_MAX);
+    } else {
+        // Rain puts back the pixels it blended over, so it goes before the rows are copied.
+        if (Rain) Rain->Erase(wroteFirst_, wroteLast_);
+        if (wroteFirst_ <= wroteLast_) WeatherBitmap->CopyRect(*Output, 0, wroteFirst_, Width, int64_t{wroteLast_} + 1);
+        if (Snow) Snow->Erase(*Output, wroteFirst_, wroteLast_);
     }
     const TWeatherParam& weather = *Project->Weather;
     if (weather.Kind == 1 && Snow) {

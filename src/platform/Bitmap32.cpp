@@ -132,9 +132,22 @@ void Bitmap32::BlendLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint32_
     });
 }
 
-void Bitmap32::RestoreLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, const Bitmap32& source) {
-    if (source.width_ != width_ || source.height_ != height_) return;
-    WalkLine(x0, y0, x1, y1, [&](size_t y, int64_t x) { rows_[y][x] = source.rows_[y][x]; });
+size_t Bitmap32::BlendLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint32_t colour, int alpha, uint32_t* under) {
+    size_t kept = 0;
+    WalkLine(x0, y0, x1, y1, [&](size_t y, int64_t x) {
+        uint32_t& p = rows_[y][x];
+        under[kept++] = p;
+        p = BlendOver(colour, p, alpha);
+    });
+    return kept;
+}
+
+size_t Bitmap32::PutBackLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, const uint32_t* values, size_t count) {
+    size_t used = 0;
+    WalkLine(x0, y0, x1, y1, [&](size_t y, int64_t x) {
+        if (used < count) rows_[y][x] = values[used++];
+    });
+    return used;
 }
 
 void Bitmap32::CopyRect(const Bitmap32& source, int64_t x0, int64_t y0, int64_t x1, int64_t y1) {

@@ -58,9 +58,13 @@ public:
     // One-pixel Bresenham line from (x0, y0) to (x1, y1): the start point is drawn, the end point
     // is not; every pixel is blended and clipped on its own.
     void BlendLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint32_t colour, int alpha);
-    // Puts back from `source` (of this size, else nothing happens) the pixels that BlendLine with
-    // the same ends blends: erases a line drawn over a copy of `source`.
-    void RestoreLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, const Bitmap32& source);
+    // As above, keeping in `under` every pixel's value before its blend, in the order drawn;
+    // `under` has room for max(|x1 - x0|, |y1 - y0|) values. Returns how many it kept.
+    size_t BlendLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint32_t colour, int alpha, uint32_t* under);
+    // Writes `values` (at most `count`) back along the pixels of the line with these ends, in the
+    // order BlendLine visits them, and returns how many it used: lines put back in the reverse of
+    // the order they were drawn leave the bitmap as it was before them.
+    size_t PutBackLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, const uint32_t* values, size_t count);
     // Copies [x0, x1) x [y0, y1) of `source` to the same place here, clipped to both bitmaps.
     void CopyRect(const Bitmap32& source, int64_t x0, int64_t y0, int64_t x1, int64_t y1);
 

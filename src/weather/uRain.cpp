@@ -93,27 +93,44 @@ void TRain::Draw() {
     constexpr size_t kAhead = 16;
     for (size_t i = 0; i < streaks_.size() && i < kAhead; ++i) Prefetch(streaks_[i]);
     Bitmap32& b = *Bitmap;
+    // A segment covers at most max(|dx|, |dy|) pixels. The buffer grows only when the streaks get
+    // longer: a frame allocates nothing.
+    auto length = [](int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
+        return static_cast<size_t>(std::max(x1 > x0 ? x1 - x0 : x0 - x1, y1 > y0 ? y1 - y0 : y0 - y1));
+    };
+    size_t room = 0;
+    for (const TStreak& s : streaks_) room += length(s.X0, s.Y0, s.Xm, s.Ym) + length(s.Xm, s.Ym, s.X1, s.Y1);
+    if (under_.size() < room) under_.resize(room);
+    underEnd_.resize(streaks_.size());
+    size_t kept = 0;
     for (size_t i = 0; i < streaks_.size(); ++i) {
         if (i + kAhead < streaks_.size()) Prefetch(streaks_[i + kAhead]);
         const TStreak& streak = streaks_[i];
-        b.BlendLine(streak.X0, streak.Y0, streak.Xm, streak.Ym, streak.Colour, streak.UpperAlpha);
-        b.BlendLine(streak.Xm, streak.Ym, streak.X1, streak.Y1, streak.Colour, streak.LowerAlpha);
+        kept += b.BlendLine(streak.X0, streak.Y0, streak.Xm, streak.Ym, streak.Colour, streak.UpperAlpha, under_.data() + kept);
+        kept += b.BlendLine(streak.Xm, streak.Ym, streak.X1, streak.Y1, streak.Colour, streak.LowerAlpha, under_.data() + kept);
+        underEnd_[i] = kept;
     }
     drawn_ = streaks_.size();
 }
 
-void TRain::Erase(const Bitmap32& clean) {
+// The streaks go in the reverse of the order they were drawn in: where two overlap, the pixel
+// ends with what lay under the first of them.
+void TRain::Erase(int64_t skipFirst, int64_t skipLast) {
     if (Bitmap == nullptr) return;
-    const size_t n = std::min(drawn_, streaks_.size());
-    constexpr size_t kAhead = 16;
-    for (size_t i = 0; i < n && i < kAhead; ++i) Prefetch(streaks_[i]);
-    for (size_t i = 0; i < n; ++i) {
-        if (i + kAhead < n) Prefetch(streaks_[i + kAhead]);
-        const TStreak& s = streaks_[i];
-        Bitmap->RestoreLine(s.X0, s.Y0, s.Xm, s.Ym, clean);
-        Bitmap->RestoreLine(s.Xm, s.Ym, s.X1, s.Y1, clean);
-    }
+    const size_t n = std::min({drawn_, streaks_.size(), underEnd_.size()});
     drawn_ = 0;
+    constexpr size_t kAhead = 16;
+    for (size_t i = n; i-- > 0;) {
+        if (i >= kAhead) Prefetch(streaks_[i - kAhead]);
+        const TStreak& s = streaks_[i];
+        // Both segments lie between the streak's ends.
+        if (std::min(s.Y0, s.Y1) >= skipFirst && std::max(s.Y0, s.Y1) <= skipLast) continue;
+        const size_t begin = i == 0 ? 0 : underEnd_[i - 1];
+        const size_t count = std::min(underEnd_[i], under_.size()) - std::min(begin, underEnd_[i]);
+        const uint32_t* values = under_.data() + begin;
+        const size_t upper = Bitmap->PutBackLine(s.X0, s.Y0, s.Xm, s.Ym, values, count);
+        Bitmap->PutBackLine(s.Xm, s.Ym, s.X1, s.Y1, values + upper, count - upper);
+    }
 }
 
 void TRain::Prefetch(const TStreak& s) const {

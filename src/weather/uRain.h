@@ -20,9 +20,10 @@ public:
     void Init();
     void Update();
     void Draw();
-    // Puts back from `clean` (the frame the weather bitmap was a copy of) every pixel the last
-    // Draw blended, so that the bitmap is that frame again; the next Erase does nothing.
-    void Erase(const Bitmap32& clean);
+    // Puts back every pixel the last Draw blended as it was before, so that the bitmap is what it
+    // was then; the next Erase does nothing. Streaks wholly within rows skipFirst..skipLast are
+    // left as they are: the caller copies those rows afresh itself.
+    void Erase(int64_t skipFirst = 0, int64_t skipLast = -1);
 
     int32_t Count = 0;
     Bitmap32* Bitmap = nullptr;  // not owned
@@ -45,6 +46,10 @@ private:
     void Prefetch(const TStreak& s) const;
     std::vector<TStreak> streaks_;
     size_t drawn_ = 0;  // streaks_[0 .. drawn_) are on the bitmap
+    // The pixels under the drawn streaks before they were blended, in the order drawn; streak i
+    // owns under_[underEnd_[i - 1] .. underEnd_[i]).
+    std::vector<uint32_t> under_;
+    std::vector<size_t> underEnd_;
 };
 
 // Grey level of a drop: 200 + 55 div (5 - size).

@@ -66,10 +66,13 @@ void TSnow::Draw() {
     }
 }
 
-void TSnow::Erase(const Bitmap32& clean) {
+void TSnow::Erase(const Bitmap32& clean, int64_t skipFirst, int64_t skipLast) {
     if (Bitmap == nullptr) return;
     // Every pattern lies within one pixel left of and above its centre and two right and below.
-    for (const TSpot& s : drawn_) Bitmap->CopyRect(clean, int64_t{s.X} - 1, int64_t{s.Y} - 1, int64_t{s.X} + 3, int64_t{s.Y} + 3);
+    for (const TSpot& s : drawn_) {
+        if (int64_t{s.Y} - 1 >= skipFirst && int64_t{s.Y} + 2 <= skipLast) continue;
+        Bitmap->CopyRect(clean, int64_t{s.X} - 1, int64_t{s.Y} - 1, int64_t{s.X} + 3, int64_t{s.Y} + 3);
+    }
     drawn_.clear();
 }
 

@@ -24,7 +24,8 @@ public:
     void DrawFlake(int32_t x, int32_t y, int32_t size);
     // Puts back from `clean` (the frame the weather bitmap was a copy of) the pixels of every
     // flake the last Draw drew, so that the bitmap is that frame again; the next Erase does nothing.
-    void Erase(const Bitmap32& clean);
+    // Flakes wholly within rows skipFirst..skipLast are left: the caller copies those rows itself.
+    void Erase(const Bitmap32& clean, int64_t skipFirst = 0, int64_t skipLast = -1);
 
     int32_t Count = 0;
     Bitmap32* Bitmap = nullptr;  // not owned

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <vector>
+
 #include "platform/Bitmap32.h"
 
 namespace calmora {
@@ -133,6 +136,39 @@ TEST(Bitmap32, AHugeLineFarOutsideEndsQuickly) {
     b.BlendLine(-3000000000LL, 5, -1, 5, kWhite, 255);
     EXPECT_EQ(b.Pixel(5, 9), kWhite);
     EXPECT_EQ(b.Pixel(0, 5), 0u);
+}
+
+// Lines drawn while keeping what lay under them, then put back in the reverse order, leave the
+// bitmap as it was: overlapping lines, lines leaving the bitmap on every side, a point.
+TEST(Bitmap32, LinesPutBackInReverseLeaveTheBitmapAsItWas) {
+    Bitmap32 original(9, 7, 0);
+    for (int y = 0; y < 7; ++y)
+        for (int x = 0; x < 9; ++x) original.Row(y)[x] = static_cast<uint32_t>(y * 16 + x) * 0x010101u;
+    struct Line {
+        int64_t X0, Y0, X1, Y1;
+    };
+    const Line lines[] = {{0, 0, 8, 6}, {8, 0, 0, 6}, {4, -3, 4, 9}, {-5, 3, 12, 3}, {2, 2, 2, 2}, {6, 8, 9, -2}, {0, 6, 8, 0}};
+    Bitmap32 drawn = original;
+    Bitmap32 plain = original;
+    std::vector<uint32_t> under(64);
+    std::vector<size_t> ends;
+    size_t kept = 0;
+    for (const Line& l : lines) {
+        const size_t n = drawn.BlendLine(l.X0, l.Y0, l.X1, l.Y1, kWhite, 100, under.data() + kept);
+        EXPECT_LE(n, static_cast<size_t>(std::max(std::abs(l.X1 - l.X0), std::abs(l.Y1 - l.Y0))));
+        kept += n;
+        ends.push_back(kept);
+        plain.BlendLine(l.X0, l.Y0, l.X1, l.Y1, kWhite, 100);
+    }
+    for (int y = 0; y < 7; ++y)
+        for (int x = 0; x < 9; ++x) ASSERT_EQ(drawn.Pixel(x, y), plain.Pixel(x, y)) << x << "," << y;
+    for (size_t i = std::size(lines); i-- > 0;) {
+        const size_t begin = i == 0 ? 0 : ends[i - 1];
+        const Line& l = lines[i];
+        EXPECT_EQ(drawn.PutBackLine(l.X0, l.Y0, l.X1, l.Y1, under.data() + begin, ends[i] - begin), ends[i] - begin);
+    }
+    for (int y = 0; y < 7; ++y)
+        for (int x = 0; x < 9; ++x) ASSERT_EQ(drawn.Pixel(x, y), original.Pixel(x, y)) << x << "," << y;
 }
 
 }  // namespace

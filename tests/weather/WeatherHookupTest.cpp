@@ -116,7 +116,15 @@ TEST(Weather, EveryWeatherFrameIsOutputWithThisFramesParticlesOnly) {
         for (int frame = 0; frame < 60; ++frame) {
             if (frame == 20) w.Opacity = 0;  // nothing drawn for a while
             if (frame == 25) w.Opacity = 10;
-            if (frame == 40) e.Prepare();  // Output goes back to the picture
+            if (frame == 40) {
+                // A new mask with the water lower down: the rows it left are picture again.
+                *s.Project.Mask = test::MaskOf([&] {
+                    std::vector<std::string> lower = test::Rows(6, std::string(64, '0'));
+                    lower.insert(lower.end(), rows.begin(), rows.end() - 6);
+                    return lower;
+                }());
+                e.Prepare();
+            }
             const Bitmap32& shown = s.Frame(frame % 3 == 0 ? 90 : 32);
             Bitmap32 expected = *e.Output;
             if (e.Snow) {
