@@ -27,6 +27,15 @@ double CosWholeDegrees(int64_t degrees) {
     return table[static_cast<size_t>(degrees + kRange)];
 }
 
+// Row y starts y * width pixels after row 0.
+template <typename Pixel>
+bool Contiguous(Pixel* const* rows, int32_t height, int32_t width) {
+    for (int32_t y = 0; y < height; ++y) {
+        if (rows[y] != rows[0] + static_cast<ptrdiff_t>(y) * width) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 TAnimEngine::TAnimEngine(TickSource& ticks)
@@ -75,10 +84,8 @@ void TAnimEngine::Prepare() {
     for (auto& s : scratch_) s.assign(static_cast<size_t>(Width) + 2, TRegionRun{});
     jitterRows_.assign(static_cast<size_t>(Height), TJitterRow{});
     for (auto& s : offsetStride_) s.assign(static_cast<size_t>(Width), 0);
-    contiguousSource_ = true;
-    for (int32_t y = 0; y < Height; ++y) {
-        contiguousSource_ = contiguousSource_ && SourceRows[static_cast<size_t>(y)] == SourceRows[0] + static_cast<size_t>(y) * static_cast<size_t>(Width);
-    }
+    contiguousSource_ = Contiguous(SourceRows.data(), Height, Width);
+    contiguousOutput_ = true;
     Step();
     Output->Assign(*picture_);
     weatherWhole_ = true;  // Output changed outside the water
@@ -483,6 +490,15 @@ void TAnimEngine::WeatherFrame(int32_t elapsed) {
         Rain->SlantAngle = static_cast<int32_t>(180 - static_cast<int64_t>(weather.Angle));
         Rain->Update();
     }
+}
+
+void TAnimEngine::LendOutputRows(uint32_t* const* rows) {
+    if (OutputRows.size() != static_cast<size_t>(Height)) return;  // not prepared
+    for (int32_t y = 0; y < Height; ++y) {
+        const auto i = static_cast<size_t>(y);
+        OutputRows[i] = rows != nullptr ? rows[i] : Output->Row(y);
+    }
+    contiguousOutput_ = Contiguous(OutputRows.data(), Height, Width);
 }
 
 Bitmap32& TAnimEngine::GetOutput() { return WeatherOn && WeatherBitmap ? *WeatherBitmap : *Output; }

@@ -47,6 +47,12 @@ public:
     void EnableWeather(bool on);
     // The weather bitmap while weather is on, else Output.
     Bitmap32& GetOutput();
+    // Lets Step write the water into Height rows of Width pixels lent by a host that shows the
+    // frame from memory of its own (a window's) and keeps what is written there: the copy from
+    // Output into that memory is saved. The rows must hold Output's pixels when first lent and
+    // stay valid until the next call or Prepare; meanwhile Output keeps what it had (the water no
+    // longer moves in it). nullptr goes back to Output.
+    void LendOutputRows(uint32_t* const* rows);
     // The end of Step while weather is on: the weather bitmap becomes Output again and the
     // particles move and are drawn over it (public for the benchmark).
     void WeatherFrame(int32_t elapsed);
@@ -153,6 +159,7 @@ private:
     bool weatherWhole_ = true;
     std::array<std::vector<int64_t>, 4> offsetStride_;  // offset * Width per column
     bool contiguousSource_ = false;                     // SourceRows[y] == SourceRows[0] + y * Width
+    bool contiguousOutput_ = false;                     // likewise OutputRows
     std::array<bool, 4> smallOffsets_{};  // every offset of the region below kMaxTabledOffset
     std::array<int32_t, 4> maxOffset_{};
     // Span lists of one row, each sized by Prepare so that a frame allocates nothing. While an

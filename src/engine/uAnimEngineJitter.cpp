@@ -377,7 +377,7 @@ void TAnimEngine::CopyJittered(int32_t y, int32_t region, int64_t dy, int64_t dx
     };
     // Away from the top and bottom no row index is clamped, and the rows of every bitmap follow
     // one another: row y - o is then row y moved back by o * Width, which saves the table loads.
-    const bool unclamped = contiguousSource_ && y - count + 1 >= 0 && y + dy - count + 1 >= 0 && y + dy <= Height - 1;
+    const bool unclamped = contiguousSource_ && contiguousOutput_ && y - count + 1 >= 0 && y + dy - count + 1 >= 0 && y + dy <= Height - 1;
     const int64_t* stride = offsetStride_[static_cast<size_t>(region)].data();
     uint32_t* outBase = OutputRows[0];
     const uint32_t* srcBase = SourceRows[0];

@@ -145,5 +145,78 @@ TEST(FastStep, EqualsThePerPixelFrameAtTheSideEdges) {
     }
 }
 
+// A host may lend the rows of its own memory (a window surface, wider than the frame, the frame
+// anywhere in it): the frames written there are those Output would get, nothing is written beside
+// them, and Output keeps what it had.
+TEST(FastStep, LentRowsGetTheFramesOutputWouldGet) {
+    uint32_t state = 777;
+    for (const bool dryTop : {false, true}) {  // jitter drawn in blocks of columns, or by output row
+        for (const int extra : {0, 7}) {       // a surface as wide as the frame, or wider
+            const int w = 40;
+            const int h = 30 + (dryTop ? kDryRows : 0);
+            auto mask = RandomMask(w, h, state);
+            if (dryTop) {
+                for (int y = 0; y < kDryRows; ++y) mask[static_cast<size_t>(y)].assign(static_cast<size_t>(w), '0');
+            }
+            test::EngineScene plain(mask);
+            test::EngineScene lent(mask);
+            for (int r = 1; r <= 4; ++r) {
+                TWaveParam wave{};
+                wave.HorzRipple = 1;
+                wave.VertRipple = 1;
+                wave.Perspective = r % 2;
+                wave.Reflection = r == 1;
+                wave.Jitter = r >= 3 ? 5 : 0;
+                wave.Direction = 1;
+                wave.Amplitude = 4;
+                wave.WaveCount = 7;
+                wave.Speed = 30;
+                wave.Period = 360;
+                plain.Wave(r) = wave;
+                lent.Wave(r) = wave;
+            }
+            plain.Prepare(3);
+            TAnimEngine& e = lent.Prepare(3);
+            const int pitch = w + extra;
+            const int left = extra / 2;
+            constexpr uint32_t kUntouched = 0xDEADBEEF;
+            std::vector<uint32_t> surface(static_cast<size_t>(pitch) * static_cast<size_t>(h + 2), kUntouched);
+            std::vector<uint32_t*> rows;
+            for (int y = 0; y < h; ++y) {
+                rows.push_back(surface.data() + static_cast<ptrdiff_t>(y + 1) * pitch + left);
+                std::copy(e.Output->Row(y), e.Output->Row(y) + w, rows.back());
+            }
+            const Bitmap32 before = *e.Output;
+            e.LendOutputRows(rows.data());
+            SCOPED_TRACE(testing::Message() << (dryTop ? "dry top" : "water at the top") << ", surface " << pitch << " wide");
+            for (int frame = 0; frame < 12; ++frame) {
+                const uint32_t elapsed = 20 + Next(state) % 30;
+                const Bitmap32& expected = plain.Frame(elapsed);
+                lent.Frame(elapsed);
+                for (int y = 0; y < h; ++y)
+                    for (int x = 0; x < w; ++x) ASSERT_EQ(rows[static_cast<size_t>(y)][x], expected.Pixel(x, y)) << "frame " << frame << " at " << x << "," << y;
+            }
+            int beside = 0;
+            for (int y = 0; y < h + 2; ++y) {
+                for (int x = 0; x < pitch; ++x) {
+                    const bool frameRow = y >= 1 && y <= h && x >= left && x < left + w;
+                    beside += !frameRow && surface[static_cast<size_t>(y) * static_cast<size_t>(pitch) + static_cast<size_t>(x)] != kUntouched;
+                }
+            }
+            EXPECT_EQ(beside, 0);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) ASSERT_EQ(e.Output->Pixel(x, y), before.Pixel(x, y));
+            // Given back, Output takes the frames again.
+            e.LendOutputRows(nullptr);
+            lent.Frame(32);
+            EXPECT_EQ(&e.GetOutput(), e.Output.get());
+            int moved = 0;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) moved += e.Output->Pixel(x, y) != before.Pixel(x, y);
+            EXPECT_GT(moved, 0);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace calmora
