@@ -146,6 +146,7 @@ void TfmStndAlneScr::AppIdle(bool& Done) {
         return;
     }
     try {
+        LendFrameMemory();
         Engine->Step();
         UpdateSoundSchedule();
         if (Tag == -1) return;  // closed during the schedule's message processing
@@ -178,13 +179,7 @@ void TfmStndAlneScr::DrawFrame() {
     }
     int x = 0;
     int y = 0;
-    if (!Stretch || Proportional) {
-        const Bitmap32* picture = Engine->Picture();
-        const int width = picture ? picture->Width() : 0;
-        const int height = picture ? picture->Height() : 0;
-        x = (view.ScreenWidth() - width) / 2;
-        y = (view.ScreenHeight() - height) / 2;
-    }
+    FramePlace(x, y);
     if (Engine->WeatherOn) {
         view.Blit(output, x, y);  // snow or rain may be anywhere
         return;
@@ -199,6 +194,30 @@ void TfmStndAlneScr::DrawFrame() {
         last = std::max(last, Engine->LastRow[k]);
     }
     view.BlitRows(output, x, y, first, last);
+}
+
+void TfmStndAlneScr::FramePlace(int& x, int& y) {
+    x = 0;
+    y = 0;
+    if (!Stretch || Proportional) {
+        const Bitmap32* picture = Engine->Picture();
+        const int width = picture ? picture->Width() : 0;
+        const int height = picture ? picture->Height() : 0;
+        x = (services_.View.ScreenWidth() - width) / 2;
+        y = (services_.View.ScreenHeight() - height) / 2;
+    }
+}
+
+// Before each step: the rows are asked for every frame, since the window's memory may move.
+void TfmStndAlneScr::LendFrameMemory() {
+    uint32_t* const* rows = nullptr;
+    if (!IsWindowed && !Engine->WeatherOn) {
+        int x = 0;
+        int y = 0;
+        FramePlace(x, y);
+        rows = services_.View.FrameMemory(*Engine->Output, x, y);
+    }
+    Engine->LendOutputRows(rows);
 }
 
 void TfmStndAlneScr::FormMouseMove(int X, int Y) {

@@ -62,6 +62,11 @@ public:
     // it to false so that the loop calls again at once instead of waiting for a message.
     void AppIdle(bool& Done);
     void DrawFrame();
+    // Where the frame's top-left corner lies on the screen, full screen.
+    void FramePlace(int& x, int& y);
+    // Full screen without weather, the water is written straight into the window's memory where
+    // the backend offers it.
+    void LendFrameMemory();
     void InitSoundSchedule();
     void UpdateSoundSchedule();
 

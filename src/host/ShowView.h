@@ -37,6 +37,18 @@ public:
         (void)lastRow;
         Blit(frame, x, y);
     }
+    // Memory in which the window keeps what it shows, for a frame of this size at (x, y): a row
+    // pointer for each frame row, each with room for the frame's width, holding what the frame
+    // showed when last handed over (a backend fills it from `frame` when the memory is new).
+    // What is written there is shown by the next BlitRows of the same frame at the same place,
+    // which then need not copy those rows. nullptr, the default: frames are handed over by
+    // Blit and BlitRows only.
+    virtual uint32_t* const* FrameMemory(const Bitmap32& frame, int x, int y) {
+        (void)frame;
+        (void)x;
+        (void)y;
+        return nullptr;
+    }
     virtual void SetCaption(const std::string& text) = 0;
 
     // Shows or hides the mouse pointer over the window (calls are balanced by the logic).

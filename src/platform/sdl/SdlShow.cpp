@@ -3,10 +3,12 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <vector>
 
 #include "platform/Cp1252.h"
 #include "platform/sdl/FpsOverlay.h"
@@ -75,6 +77,33 @@ public:
     }
 
     void Blit(const Bitmap32& frame, int x, int y) override { Copy(frame, x, y, 0, frame.Height() - 1, false); }
+    // The surface's own rows, when it has the frame's layout and holds the whole frame.
+    uint32_t* const* FrameMemory(const Bitmap32& frame, int x, int y) override {
+        SDL_Surface* target = CurrentTarget();
+        lent_ = false;
+        if (target == nullptr || !SameLayout(target) || SDL_MUSTLOCK(target) || x < 0 || y < 0 ||
+            x + frame.Width() > target->w || y + frame.Height() > target->h) {
+            return nullptr;
+        }
+        PutBackUnderFigures(target);  // before the step writes its water
+        const SDL_Rect placed{x, y, frame.Width(), frame.Height()};
+        if (clear_ || !SamePlace(placed)) {
+            // New memory, or the frame moved: black around the whole frame, all sent next time.
+            SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+            SDL_Rect all = placed;
+            CopyRows(frame, x, y, target, all);
+            clear_ = false;
+            resend_ = true;
+            lastFrame_ = placed;
+        }
+        rows_.resize(static_cast<size_t>(frame.Height()));
+        auto* pixels = static_cast<uint8_t*>(target->pixels);
+        for (size_t i = 0; i < rows_.size(); ++i) {
+            rows_[i] = reinterpret_cast<uint32_t*>(pixels + static_cast<ptrdiff_t>(y + static_cast<int>(i)) * target->pitch) + x;
+        }
+        lent_ = true;
+        return rows_.data();
+    }
     void BlitRows(const Bitmap32& frame, int x, int y, int firstRow, int lastRow) override {
         Copy(frame, x, y, firstRow, lastRow, true);
     }
@@ -104,7 +133,10 @@ public:
 
     bool Closed() const { return closed_; }
     bool Foreign() const { return options_.ForeignWindow != 0; }
+    // The surface is resized: it starts black and takes the next frame whole.
     void SurfaceChanged() { clear_ = true; }
+    // The window was uncovered: the surface still holds the picture, the server needs all of it.
+    void Exposed() { resend_ = true; }
     void OnResize(std::function<void()> handler) { onResize_ = std::move(handler); }
     void Destroy() {
         if (window_ != nullptr) SDL_DestroyWindow(window_);
@@ -114,17 +146,12 @@ public:
 private:
     // Copies rows first..last of the frame (all of it when the surface is new or the frame moved)
     // into the window surface, wrapped rather than converted: the X surface has the frame's own
-    // layout, so this is one copy per row. Only the copied rectangle is sent to the server.
+    // layout, so this is one copy per row; rows the frame's engine wrote into the surface itself
+    // (FrameMemory) are not copied at all. Only the changed rectangle goes to the server.
     void Copy(const Bitmap32& frame, int x, int y, int first, int last, bool band) {
-        if (window_ == nullptr) return;
-        SDL_Surface* target = SDL_GetWindowSurface(window_);
+        SDL_Surface* target = CurrentTarget();
         if (target == nullptr) return;
-        if (target != lastTarget_ || target->w != lastW_ || target->h != lastH_) {
-            lastTarget_ = target;
-            lastW_ = target->w;
-            lastH_ = target->h;
-            clear_ = true;
-        }
+        PutBackUnderFigures(target);
         const SDL_Rect placed{x, y, frame.Width(), frame.Height()};
         bool full = false;
         if (clear_) {
@@ -132,8 +159,9 @@ private:
             clear_ = false;
             full = true;
         }
-        if (full || !band || placed.x != lastFrame_.x || placed.y != lastFrame_.y || placed.w != lastFrame_.w ||
-            placed.h != lastFrame_.h) {
+        const bool inPlace = band && lent_ && !full && SamePlace(placed);
+        lent_ = false;
+        if (full || !band || !SamePlace(placed)) {
             first = 0;
             last = frame.Height() - 1;
         }
@@ -143,7 +171,10 @@ private:
         SDL_Rect dest{0, 0, 0, 0};
         if (first <= last) {
             dest = SDL_Rect{x, y + first, frame.Width(), last - first + 1};
-            if (!CopyRows(frame, x, y, target, dest)) {
+            if (inPlace) {
+                const SDL_Rect bounds{0, 0, target->w, target->h};
+                if (SDL_IntersectRect(&dest, &bounds, &dest) == SDL_FALSE) dest = SDL_Rect{0, 0, 0, 0};
+            } else if (!CopyRows(frame, x, y, target, dest)) {
                 SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(frame.Row(first)), frame.Width(),
                                                                          last - first + 1, 32, frame.Width() * 4,
                                                                          SDL_PIXELFORMAT_RGB888);
@@ -153,28 +184,81 @@ private:
                 }
             }
         }
+        std::array<SDL_Rect, 2> send{};
+        int count = 0;
+        if (dest.w > 0 && dest.h > 0) send[static_cast<size_t>(count++)] = dest;
         if (options_.Fps) {
             fps_.Frame();
+            // The figures' corner goes to the server with the frame's rows. What lies under the
+            // figures is kept and put back before the next frame, so that they never stay behind
+            // in pixels that no frame rewrites.
+            const SDL_Rect corner{0, std::max(0, target->h - 60), std::min(target->w, 200), std::min(target->h, 60)};
             if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
+            KeepUnderFigures(target, corner);
             fps_.Draw(static_cast<uint32_t*>(target->pixels), target->w, target->h, target->pitch);
             if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
-            // The figures' corner goes to the server with the frame's rows.
-            const SDL_Rect corner{0, std::max(0, target->h - 60), std::min(target->w, 200), std::min(target->h, 60)};
-            SDL_UpdateWindowSurfaceRects(window_, &corner, 1);
+            send[static_cast<size_t>(count++)] = corner;
         }
-        if (full) {
+        if (full || resend_) {
+            resend_ = false;
             SDL_UpdateWindowSurface(window_);
-        } else if (dest.w > 0 && dest.h > 0) {
-            SDL_UpdateWindowSurfaceRects(window_, &dest, 1);
+        } else if (count > 0) {
+            SDL_UpdateWindowSurfaceRects(window_, send.data(), count);  // one round trip for both
         }
+    }
+
+    // The window surface, or nullptr; a new one (the window was resized) starts black.
+    SDL_Surface* CurrentTarget() {
+        if (window_ == nullptr) return nullptr;
+        SDL_Surface* target = SDL_GetWindowSurface(window_);
+        if (target == nullptr) return nullptr;
+        if (target != lastTarget_ || target->w != lastW_ || target->h != lastH_) {
+            lastTarget_ = target;
+            lastW_ = target->w;
+            lastH_ = target->h;
+            clear_ = true;
+            under_.clear();
+        }
+        return target;
+    }
+
+    bool SamePlace(const SDL_Rect& placed) const {
+        return placed.x == lastFrame_.x && placed.y == lastFrame_.y && placed.w == lastFrame_.w && placed.h == lastFrame_.h;
+    }
+
+    static bool SameLayout(const SDL_Surface* target) {
+        const uint32_t format = target->format->format;
+        return format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
+    }
+
+    // Keeps the surface's pixels in `corner` (lying within the surface).
+    void KeepUnderFigures(const SDL_Surface* target, const SDL_Rect& corner) {
+        underRect_ = corner;
+        under_.resize(static_cast<size_t>(corner.w) * static_cast<size_t>(corner.h));
+        const auto* pixels = static_cast<const uint8_t*>(target->pixels);
+        for (int row = 0; row < corner.h; ++row) {
+            const auto* from = reinterpret_cast<const uint32_t*>(pixels + static_cast<ptrdiff_t>(corner.y + row) * target->pitch) + corner.x;
+            std::memcpy(under_.data() + static_cast<size_t>(row) * static_cast<size_t>(corner.w), from, static_cast<size_t>(corner.w) * 4);
+        }
+    }
+
+    void PutBackUnderFigures(SDL_Surface* target) {
+        if (under_.empty()) return;
+        if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
+        auto* pixels = static_cast<uint8_t*>(target->pixels);
+        for (int row = 0; row < underRect_.h; ++row) {
+            auto* to = reinterpret_cast<uint32_t*>(pixels + static_cast<ptrdiff_t>(underRect_.y + row) * target->pitch) + underRect_.x;
+            std::memcpy(to, under_.data() + static_cast<size_t>(row) * static_cast<size_t>(underRect_.w), static_cast<size_t>(underRect_.w) * 4);
+        }
+        if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+        under_.clear();
     }
 
     // A surface in the frame's own pixel layout takes the rows by plain copies (wider and faster
     // than a general blit). The frame lies at (x, y) on the surface; `dest` (the frame rows to
     // copy, in surface coordinates) becomes the drawn part.
     static bool CopyRows(const Bitmap32& frame, int x, int y, SDL_Surface* target, SDL_Rect& dest) {
-        const uint32_t format = target->format->format;
-        if (format != SDL_PIXELFORMAT_RGB888 && format != SDL_PIXELFORMAT_ARGB8888) return false;
+        if (!SameLayout(target)) return false;
         const SDL_Rect bounds{0, 0, target->w, target->h};
         SDL_Rect clipped{0, 0, 0, 0};
         if (SDL_IntersectRect(&dest, &bounds, &clipped) == SDL_FALSE) {
@@ -214,6 +298,13 @@ private:
     int lastW_ = 0;
     int lastH_ = 0;
     bool clear_ = true;
+    bool resend_ = false;
+    // The rows handed out by FrameMemory for this frame; lent_ until the frame is shown.
+    std::vector<uint32_t*> rows_;
+    bool lent_ = false;
+    // The surface's pixels under the -fps figures, and where.
+    std::vector<uint32_t> under_;
+    SDL_Rect underRect_{0, 0, 0, 0};
     bool closed_ = false;
     FpsOverlay fps_;
 };
@@ -274,7 +365,7 @@ private:
                     view_.SurfaceChanged();
                     form_.FormResize();
                 } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED) {
-                    view_.SurfaceChanged();
+                    view_.Exposed();
                 } else if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
                     form_.Close();
                 }
