@@ -132,11 +132,11 @@ void Bitmap32::BlendLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint32_
     });
 }
 
-size_t Bitmap32::BlendLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint32_t colour, int alpha, uint32_t* under) {
+size_t Bitmap32::BlendLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint32_t colour, int alpha, uint32_t* under, size_t room) {
     size_t kept = 0;
     WalkLine(x0, y0, x1, y1, [&](size_t y, int64_t x) {
         uint32_t& p = rows_[y][x];
-        under[kept++] = p;
+        if (kept < room) under[kept++] = p;
         p = BlendOver(colour, p, alpha);
     });
     return kept;

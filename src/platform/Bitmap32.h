@@ -58,9 +58,10 @@ public:
     // One-pixel Bresenham line from (x0, y0) to (x1, y1): the start point is drawn, the end point
     // is not; every pixel is blended and clipped on its own.
     void BlendLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint32_t colour, int alpha);
-    // As above, keeping in `under` every pixel's value before its blend, in the order drawn;
-    // `under` has room for max(|x1 - x0|, |y1 - y0|) values. Returns how many it kept.
-    size_t BlendLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint32_t colour, int alpha, uint32_t* under);
+    // As above, keeping in `under` (room for `room` values) every pixel's value before its blend,
+    // in the order drawn; returns how many it kept. The line blends at most max(|x1 - x0|,
+    // |y1 - y0|) pixels, and at most the bitmap's longer side: room for fewer keeps the first.
+    size_t BlendLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint32_t colour, int alpha, uint32_t* under, size_t room);
     // Writes `values` (at most `count`) back along the pixels of the line with these ends, in the
     // order BlendLine visits them, and returns how many it used: lines put back in the reverse of
     // the order they were drawn leave the bitmap as it was before them.

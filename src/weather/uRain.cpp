@@ -93,10 +93,12 @@ void TRain::Draw() {
     constexpr size_t kAhead = 16;
     for (size_t i = 0; i < streaks_.size() && i < kAhead; ++i) Prefetch(streaks_[i]);
     Bitmap32& b = *Bitmap;
-    // A segment covers at most max(|dx|, |dy|) pixels. The buffer grows only when the streaks get
-    // longer: a frame allocates nothing.
-    auto length = [](int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
-        return static_cast<size_t>(std::max(x1 > x0 ? x1 - x0 : x0 - x1, y1 > y0 ? y1 - y0 : y0 - y1));
+    // A segment covers max(|dx|, |dy|) pixels, one for each step along its longer side, so at
+    // most the bitmap's longer side of them inside it (a streak of a billion rows keeps only what
+    // it blends). The buffer grows only when the streaks get longer: a frame allocates nothing.
+    const int64_t side = std::max(b.Width(), b.Height());
+    auto length = [side](int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
+        return static_cast<size_t>(std::min(side, std::max(x1 > x0 ? x1 - x0 : x0 - x1, y1 > y0 ? y1 - y0 : y0 - y1)));
     };
     size_t room = 0;
     for (const TStreak& s : streaks_) room += length(s.X0, s.Y0, s.Xm, s.Ym) + length(s.Xm, s.Ym, s.X1, s.Y1);
@@ -106,8 +108,8 @@ void TRain::Draw() {
     for (size_t i = 0; i < streaks_.size(); ++i) {
         if (i + kAhead < streaks_.size()) Prefetch(streaks_[i + kAhead]);
         const TStreak& streak = streaks_[i];
-        kept += b.BlendLine(streak.X0, streak.Y0, streak.Xm, streak.Ym, streak.Colour, streak.UpperAlpha, under_.data() + kept);
-        kept += b.BlendLine(streak.Xm, streak.Ym, streak.X1, streak.Y1, streak.Colour, streak.LowerAlpha, under_.data() + kept);
+        kept += b.BlendLine(streak.X0, streak.Y0, streak.Xm, streak.Ym, streak.Colour, streak.UpperAlpha, under_.data() + kept, room - kept);
+        kept += b.BlendLine(streak.Xm, streak.Ym, streak.X1, streak.Y1, streak.Colour, streak.LowerAlpha, under_.data() + kept, room - kept);
         underEnd_[i] = kept;
     }
     drawn_ = streaks_.size();

@@ -147,15 +147,15 @@ TEST(Bitmap32, LinesPutBackInReverseLeaveTheBitmapAsItWas) {
     struct Line {
         int64_t X0, Y0, X1, Y1;
     };
-    const Line lines[] = {{0, 0, 8, 6}, {8, 0, 0, 6}, {4, -3, 4, 9}, {-5, 3, 12, 3}, {2, 2, 2, 2}, {6, 8, 9, -2}, {0, 6, 8, 0}};
+    const Line lines[] = {{0, 0, 8, 6}, {8, 0, 0, 6}, {4, -3, 4, 9}, {-5, 3, 12, 3}, {2, 2, 2, 2}, {6, 8, 9, -2}, {0, 6, 8, 0}, {3, -50, 5, 60}};
     Bitmap32 drawn = original;
     Bitmap32 plain = original;
     std::vector<uint32_t> under(64);
     std::vector<size_t> ends;
     size_t kept = 0;
     for (const Line& l : lines) {
-        const size_t n = drawn.BlendLine(l.X0, l.Y0, l.X1, l.Y1, kWhite, 100, under.data() + kept);
-        EXPECT_LE(n, static_cast<size_t>(std::max(std::abs(l.X1 - l.X0), std::abs(l.Y1 - l.Y0))));
+        const size_t n = drawn.BlendLine(l.X0, l.Y0, l.X1, l.Y1, kWhite, 100, under.data() + kept, under.size() - kept);
+        EXPECT_LE(n, static_cast<size_t>(std::min<int64_t>(9, std::max(std::abs(l.X1 - l.X0), std::abs(l.Y1 - l.Y0)))));
         kept += n;
         ends.push_back(kept);
         plain.BlendLine(l.X0, l.Y0, l.X1, l.Y1, kWhite, 100);
