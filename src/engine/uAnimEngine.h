@@ -174,8 +174,8 @@ private:
         std::array<int32_t, kMaxTabledOffset> Source{};  // the clamped source row
         std::array<int64_t, kMaxTabledOffset> Dx{};
         std::array<int64_t, kMaxTabledOffset> Index{};  // Source * Width + Dx
-        // Region row and pixels of the source row.
-        std::array<const int16_t*, kMaxTabledOffset> SourceRegion{};
+        // The region's bits (regionBits_) and the pixels of the source row.
+        std::array<const uint64_t*, kMaxTabledOffset> SourceBits{};
         std::array<const uint32_t*, kMaxTabledOffset> SourcePixels{};
         // Open water: every row read or written holds just the run [OpenX0, OpenX1) of the region.
         bool Open = false;
@@ -184,6 +184,9 @@ private:
     };
     std::array<TJitterTaps, 4> taps_;
     std::array<std::vector<uint64_t>, 4> gateBits_;
+    // Per region with offsets, bit (y, x): the mask holds the region at (x, y). A sixteenth of the
+    // region map's memory, so that the border tests find their rows in the cache.
+    std::array<std::vector<uint64_t>, 4> regionBits_;
     std::array<std::vector<int32_t>, 4> gateOffsets_;  // the offsets the tables were built for
     size_t gateWords_ = 0;                               // 64-bit words per row
 };

@@ -86,7 +86,7 @@ void TAnimEngine::FillTaps(int32_t t, int32_t region, int32_t lastRow) {
         taps.Source[k] = static_cast<int32_t>(std::clamp<int64_t>(t + row.Dy[i], 0, Height - 1));
         taps.Dx[k] = row.Dx[i];
         taps.Index[k] = static_cast<int64_t>(taps.Source[k]) * Width + row.Dx[i];
-        taps.SourceRegion[k] = RegionMap[static_cast<size_t>(taps.Source[k])];
+        taps.SourceBits[k] = regionBits_[i].data() + static_cast<size_t>(taps.Source[k]) * gateWords_;
         taps.SourcePixels[k] = SourceRows[static_cast<size_t>(taps.Source[k])];
     }
 }
@@ -243,7 +243,6 @@ void TAnimEngine::CopyBorder(int32_t t, int32_t region, const TRegionRun* spans,
     const auto i = static_cast<size_t>(region);
     const TJitterTaps& taps = taps_[i];
     const int32_t* offsets = ColumnOffsets[i].data();
-    const int16_t* regionT = RegionMap[static_cast<size_t>(t)];
     uint32_t* out = OutputRows[static_cast<size_t>(t)];
     const int64_t maxColumn = Width - 1;
     if (taps.Open) {
@@ -260,6 +259,8 @@ void TAnimEngine::CopyBorder(int32_t t, int32_t region, const TRegionRun* spans,
     }
     const int32_t count = taps.Count;
     const uint64_t* gate = gateBits_[i].data() + static_cast<size_t>(t) * gateWords_;
+    const uint64_t* regionT = regionBits_[i].data() + static_cast<size_t>(t) * gateWords_;
+    auto has = [](const uint64_t* bits, size_t u) { return ((bits[u >> 6] >> (u & 63)) & 1) != 0; };
     for (size_t k = 0; k < n; ++k) {
         const int32_t x0 = std::max(spans[k].X0, 0);
         const int32_t x1 = std::min(spans[k].X1, Width);
@@ -276,7 +277,7 @@ void TAnimEngine::CopyBorder(int32_t t, int32_t region, const TRegionRun* spans,
                 if (o >= count) continue;  // cannot happen: row t + o holds the region
                 const auto tap = static_cast<size_t>(o);
                 const auto u = static_cast<size_t>(std::clamp<int64_t>(x + taps.Dx[tap], 0, maxColumn));
-                if (regionT[u] == region && taps.SourceRegion[tap][u] == region) out[x] = taps.SourcePixels[tap][u];
+                if (has(regionT, u) && has(taps.SourceBits[tap], u)) out[x] = taps.SourcePixels[tap][u];
             }
         }
     }
@@ -289,7 +290,15 @@ void TAnimEngine::BuildOffsetTables(int32_t region) {
     for (size_t x = 0; x < static_cast<size_t>(Width); ++x) offsetStride_[i][x] = static_cast<int64_t>(offsets[x]) * Width;
     gateWords_ = (static_cast<size_t>(Width) + 63) / 64;
     gateBits_[i].assign(static_cast<size_t>(Height) * gateWords_, 0);
+    regionBits_[i].assign(static_cast<size_t>(Height) * gateWords_, 0);
     if (FirstRow[i] > LastRow[i]) return;
+    for (int32_t y = FirstRow[i]; y <= LastRow[i]; ++y) {
+        uint64_t* row = regionBits_[i].data() + static_cast<size_t>(y) * gateWords_;
+        const int16_t* regions = RegionMap[static_cast<size_t>(y)];
+        for (int32_t x = 0; x < Width; ++x) {
+            if (regions[x] == region) row[static_cast<size_t>(x) >> 6] |= uint64_t{1} << (x & 63);
+        }
+    }
     for (int32_t t = std::max(0, FirstRow[i] - maxOffset_[i]); t <= LastRow[i]; ++t) {
         uint64_t* row = gateBits_[i].data() + static_cast<size_t>(t) * gateWords_;
         for (int32_t x = 0; x < Width; ++x) {
