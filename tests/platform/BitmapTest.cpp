@@ -67,7 +67,8 @@ TEST(Bitmap32, BlendLeavesAtZeroReplacesAt255AndSkipsOutside) {
     EXPECT_EQ(b.Pixel(0, 0), kWhite);
     b.BlendPixel(1, 1, 0x00FFFFFF, 128);
     const uint32_t half = b.Pixel(1, 1);
-    EXPECT_NEAR(static_cast<int>(half & 0xFF), (0x30 * 127 + 255 * 128) / 255, 1);
+    const int blended = (0x30 * 127 + 255 * 128) / 255;  // whole units: the blend may round either way
+    EXPECT_NEAR(static_cast<int>(half & 0xFF), blended, 1);
     b.BlendPixel(-1, 0, kWhite, 255);
     b.BlendPixel(2, 0, kWhite, 255);
     b.BlendPixel(0, 2, kWhite, 255);
