@@ -110,6 +110,7 @@ private:
     bool CanDrawByOutputRow() const;
     void DrawJitteredByOutputRow(int32_t firstRow, int32_t lastRow);
     void FillTaps(int32_t t, int32_t region, int32_t lastRow);
+    static size_t RunsOfBits(const uint64_t* bits, size_t words, int64_t lo, int64_t hi, int32_t region, TRegionRun* out);
     size_t CommonColumns(int32_t t, int32_t region, int32_t reach, int32_t lastRow, TRegionRun* out);
     size_t BorderColumns(int32_t t, int32_t region, int32_t lastRow, size_t nCommon, bool exact, TRegionRun* out);
     void CopyBorder(int32_t t, int32_t region, const TRegionRun* spans, size_t n);
@@ -187,6 +188,7 @@ private:
     // Per region with offsets, bit (y, x): the mask holds the region at (x, y). A sixteenth of the
     // region map's memory, so that the border tests find their rows in the cache.
     std::array<std::vector<uint64_t>, 4> regionBits_;
+    std::vector<uint64_t> bitScratch_;  // one row of bits, for CommonColumns
     std::array<std::vector<int32_t>, 4> gateOffsets_;  // the offsets the tables were built for
     size_t gateWords_ = 0;                               // 64-bit words per row
 };

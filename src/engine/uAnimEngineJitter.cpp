@@ -74,6 +74,35 @@ void TAnimEngine::DrawJitteredByOutputRow(int32_t firstRow, int32_t lastRow) {
     }
 }
 
+// The runs of set bits within columns [lo, hi), as spans of `region`; returns how many.
+size_t TAnimEngine::RunsOfBits(const uint64_t* bits, size_t words, int64_t lo, int64_t hi, int32_t region, TRegionRun* out) {
+    size_t n = 0;
+    auto run = [&](int64_t x0, int64_t x1) {
+        x0 = std::max(x0, lo);
+        x1 = std::min(x1, hi);
+        if (x0 < x1) out[n++] = TRegionRun{static_cast<int32_t>(x0), static_cast<int32_t>(x1), region};
+    };
+    int64_t start = -1;  // the first column of the run under way, if any
+    for (size_t w = 0; w < words; ++w) {
+        const uint64_t v = bits[w];
+        const auto base = static_cast<int64_t>(w) * 64;
+        for (unsigned at = 0; at < 64;) {
+            // The next bit from `at` on that ends the state: a 0 inside a run, a 1 outside.
+            const uint64_t next = (start >= 0 ? ~v : v) & (~uint64_t{0} << at);
+            if (next == 0) break;
+            at = static_cast<unsigned>(__builtin_ctzll(next));
+            if (start >= 0) {
+                run(start, base + at);
+                start = -1;
+            } else {
+                start = base + at;
+            }
+        }
+    }
+    if (start >= 0) run(start, static_cast<int64_t>(words) * 64);
+    return n;
+}
+
 void TAnimEngine::FillTaps(int32_t t, int32_t region, int32_t lastRow) {
     const auto i = static_cast<size_t>(region);
     TJitterTaps& taps = taps_[i];
@@ -159,44 +188,38 @@ size_t TAnimEngine::CommonColumns(int32_t t, int32_t region, int32_t reach, int3
             return 1;
         }
     }
-    TRegionRun* a = scratch_[8].data();
-    TRegionRun* b = scratch_[9].data();
-    std::copy(target, target + nTarget, a);
-    size_t n = nTarget;
-    // Every row that could write here is region r at the column: no other region competes.
-    for (int32_t o = 1; o <= reach && n > 0; ++o) {
-        size_t m = 0;
-        const TRegionRun* runs = RegionSpans(t + o, region, m);
-        n = Intersect(a, n, runs, m, b);
-        std::swap(a, b);
+    // Ragged rows (a reedy shore) are worked out on the region's bits, 64 columns a word. Column x
+    // is common when every row that could write here is region r at x (so no other region
+    // competes) and, for every tap, the region holds the tap's source column x + Dx in row t and
+    // in the tap's source row: the tests of the per-pixel frame, whichever tap the column has.
+    const size_t words = gateWords_;
+    const uint64_t* bits = regionBits_[i].data();
+    auto row = [&](int32_t y) { return bits + static_cast<size_t>(y) * words; };
+    uint64_t* common = bitScratch_.data();
+    std::copy(row(t), row(t) + words, common);
+    for (int32_t o = 1; o <= reach; ++o) {
+        const uint64_t* more = row(t + o);
+        for (size_t w = 0; w < words; ++w) common[w] &= more[w];
     }
-    // The source tests: the columns that are region r in the target row and in every source row
-    // (neighbouring taps often share one), narrowed by the spread of the column shifts. A little
-    // narrower than exact; what it leaves out is tested pixel by pixel.
-    TRegionRun* c = scratch_[10].data();
-    TRegionRun* d = scratch_[11].data();
-    std::copy(target, target + nTarget, c);
-    size_t nc = nTarget;
-    for (size_t k = 0; k < static_cast<size_t>(taps.Count) && n > 0 && nc > 0; ++k) {
-        if (taps.Source[k] == t || std::find(taps.Source.begin(), taps.Source.begin() + static_cast<ptrdiff_t>(k), taps.Source[k]) !=
-                                       taps.Source.begin() + static_cast<ptrdiff_t>(k)) {
-            continue;
+    for (size_t k = 0; k < static_cast<size_t>(taps.Count); ++k) {
+        bool seen = false;  // neighbouring taps often share source row and shift
+        for (size_t j = 0; j < k && !seen; ++j) seen = taps.Source[j] == taps.Source[k] && taps.Dx[j] == taps.Dx[k];
+        if (seen) continue;
+        // Bit x of the columns shifted by Dx is bit x + Dx of both rows: word w takes the high
+        // part of word w + q and the low part of word w + q + 1 (words outside are 0).
+        const uint64_t* target = row(t);
+        const uint64_t* source = row(taps.Source[k]);
+        auto both = [&](int64_t w) { return w >= 0 && w < static_cast<int64_t>(words) ? target[w] & source[w] : 0; };
+        const int64_t dx = taps.Dx[k];
+        const int64_t q = dx >= 0 ? dx / 64 : -((63 - dx) / 64);  // rounded down
+        const auto r = static_cast<unsigned>(dx - q * 64);
+        for (size_t w = 0; w < words; ++w) {
+            const int64_t at = static_cast<int64_t>(w) + q;
+            common[w] &= r == 0 ? both(at) : (both(at) >> r) | (both(at + 1) << (64 - r));
         }
-        size_t m = 0;
-        const TRegionRun* sourceRuns = RegionSpans(taps.Source[k], region, m);
-        nc = Intersect(c, nc, sourceRuns, m, d);
-        std::swap(c, d);
     }
-    size_t kept = 0;
-    for (size_t k = 0; k < nc; ++k) {
-        const int64_t x0 = c[k].X0 - dxMin;
-        const int64_t x1 = c[k].X1 - dxMax;
-        if (x0 < x1) c[kept++] = TRegionRun{static_cast<int32_t>(std::max<int64_t>(x0, -1)), static_cast<int32_t>(std::min<int64_t>(x1, Width + 1)), region};
-    }
-    n = Intersect(a, n, c, kept, b);
-    std::swap(a, b);
-    const TRegionRun window{static_cast<int32_t>(lo), static_cast<int32_t>(hi), region};
-    return Intersect(a, n, &window, 1, out);
+    // Columns whose source column would be clamped at an edge were left out above already.
+    return RunsOfBits(common, words, lo, hi, region, out);
 }
 
 // The columns of output row t that region r may write, less those it writes without tests. Not
@@ -291,6 +314,7 @@ void TAnimEngine::BuildOffsetTables(int32_t region) {
     gateWords_ = (static_cast<size_t>(Width) + 63) / 64;
     gateBits_[i].assign(static_cast<size_t>(Height) * gateWords_, 0);
     regionBits_[i].assign(static_cast<size_t>(Height) * gateWords_, 0);
+    bitScratch_.assign(gateWords_, 0);
     if (FirstRow[i] > LastRow[i]) return;
     for (int32_t y = FirstRow[i]; y <= LastRow[i]; ++y) {
         uint64_t* row = regionBits_[i].data() + static_cast<size_t>(y) * gateWords_;
