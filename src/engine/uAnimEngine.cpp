@@ -86,6 +86,7 @@ void TAnimEngine::Prepare() {
     for (auto& s : offsetStride_) s.assign(static_cast<size_t>(Width), 0);
     contiguousSource_ = Contiguous(SourceRows.data(), Height, Width);
     contiguousOutput_ = true;
+    outputLent_ = false;
     Step();
     Output->Assign(*picture_);
     weatherWhole_ = true;  // Output changed outside the water
@@ -494,6 +495,8 @@ void TAnimEngine::WeatherFrame(int32_t elapsed) {
 
 void TAnimEngine::LendOutputRows(uint32_t* const* rows) {
     if (OutputRows.size() != static_cast<size_t>(Height)) return;  // not prepared
+    if (rows == nullptr && !outputLent_) return;                    // nothing to give back
+    outputLent_ = rows != nullptr;
     for (int32_t y = 0; y < Height; ++y) {
         const auto i = static_cast<size_t>(y);
         OutputRows[i] = rows != nullptr ? rows[i] : Output->Row(y);

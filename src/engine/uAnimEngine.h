@@ -161,6 +161,7 @@ private:
     std::array<std::vector<int64_t>, 4> offsetStride_;  // offset * Width per column
     bool contiguousSource_ = false;                     // SourceRows[y] == SourceRows[0] + y * Width
     bool contiguousOutput_ = false;                     // likewise OutputRows
+    bool outputLent_ = false;                           // OutputRows are a host's (LendOutputRows)
     std::array<bool, 4> smallOffsets_{};  // every offset of the region below kMaxTabledOffset
     std::array<int32_t, 4> maxOffset_{};
     // Span lists of one row, each sized by Prepare so that a frame allocates nothing. While an
