@@ -137,6 +137,44 @@ TEST(ShowWindow, WithoutWeatherOnlyTheWaterRowsAreMarkedChanged) {
     EXPECT_EQ(rain.View.Blits, 1);
 }
 
+// Full screen without weather the engine writes the water straight into memory the window offers,
+// asked for before every step at the frame's place; with weather it is never asked for.
+TEST(ShowWindow, FullScreenWithoutWeatherTheWaterIsWrittenIntoTheWindowsMemory) {
+    TProjectFileData scene = SceneWithSounds(20, 10, {});
+    const std::string dry(20, '0');
+    scene.MaskRuns = test::RunsOf({dry, dry, dry, "00111111111111111100", "00111111111111111100", dry, dry, dry, dry, dry});
+    ShowRig rig;
+    rig.Settings("[Config]\nStretch=0\n");
+    rig.View.OfferMemory = true;
+    TfmStndAlneScr& form = rig.Start(scene, {});
+    bool done = true;
+    form.AppIdle(done);
+    ASSERT_EQ(rig.View.MemoryAsks, 1);
+    EXPECT_EQ(rig.View.MemoryX, rig.View.LastBlitX);
+    EXPECT_EQ(rig.View.MemoryY, rig.View.LastBlitY);
+    ASSERT_EQ(rig.View.Memory.size(), 200u);
+    constexpr uint32_t kMark = 0xDEADBEEF;
+    std::fill(rig.View.Memory.begin(), rig.View.Memory.end(), kMark);
+    form.AppIdle(done);
+    EXPECT_EQ(rig.View.MemoryAsks, 2);
+    EXPECT_EQ(rig.View.LastFirstRow, 3);
+    EXPECT_EQ(rig.View.LastLastRow, 4);
+    for (size_t i = 0; i < rig.View.Memory.size(); ++i) {
+        const size_t row = i / 20;
+        const size_t column = i % 20;
+        const bool water = (row == 3 || row == 4) && column >= 2 && column < 18;
+        EXPECT_EQ(rig.View.Memory[i] != kMark, water) << "row " << row << " column " << column;
+    }
+    scene.Weather.Kind = 1;
+    scene.Weather.Count = 20;
+    ShowRig snow;
+    snow.View.OfferMemory = true;
+    TfmStndAlneScr& white = snow.Start(scene, {});
+    white.AppIdle(done);
+    EXPECT_EQ(snow.View.MemoryAsks, 0);
+    EXPECT_EQ(snow.View.Blits, 1);
+}
+
 TEST(ShowWindow, OverridesReplaceTheSettingsFile) {
     ShowRig rig;
     rig.Settings("[Config]\nSpeed=200\nStretch=1\nSound=1\n");

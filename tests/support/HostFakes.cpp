@@ -58,6 +58,20 @@ void FakeShowView::BlitRows(const Bitmap32& frame, int x, int y, int firstRow, i
     LastLastRow = lastRow;
 }
 
+uint32_t* const* FakeShowView::FrameMemory(const Bitmap32& frame, int x, int y) {
+    ++MemoryAsks;
+    MemoryX = x;
+    MemoryY = y;
+    if (!OfferMemory) return nullptr;
+    const auto w = static_cast<size_t>(frame.Width());
+    if (Memory.size() != w * static_cast<size_t>(frame.Height())) {
+        Memory.assign(frame.Bits(), frame.Bits() + frame.PixelCount());
+        MemoryRows.clear();
+        for (int row = 0; row < frame.Height(); ++row) MemoryRows.push_back(Memory.data() + static_cast<size_t>(row) * w);
+    }
+    return MemoryRows.data();
+}
+
 void FakeShowView::Blit(const Bitmap32& frame, int x, int y) {
     LastFirstRow = LastLastRow = -2;
     ++Blits;

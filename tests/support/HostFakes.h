@@ -38,6 +38,7 @@ public:
     void SetBounds(int left, int top, int width, int height) override;
     void Blit(const Bitmap32& frame, int x, int y) override;
     void BlitRows(const Bitmap32& frame, int x, int y, int firstRow, int lastRow) override;
+    uint32_t* const* FrameMemory(const Bitmap32& frame, int x, int y) override;
     void SetCaption(const std::string& text) override;
     void ShowCursor(bool show) override;
     void MakeTopmost() override;
@@ -62,6 +63,13 @@ public:
     int LastFirstRow = -2;  // -2: a whole-frame Blit
     int LastLastRow = -2;
     bool Closed = false;
+    // The window's own memory, offered when OfferMemory (filled from the frame when first asked).
+    bool OfferMemory = false;
+    int MemoryAsks = 0;
+    int MemoryX = 0;
+    int MemoryY = 0;
+    std::vector<uint32_t> Memory;
+    std::vector<uint32_t*> MemoryRows;
     std::vector<std::string> Errors;
     std::function<void()> OnProcessMessages;
     std::function<void()> OnBlit;
