@@ -166,8 +166,8 @@ private:
     std::array<int32_t, 4> maxOffset_{};
     // Span lists of one row, each sized by Prepare so that a frame allocates nothing. While an
     // output row of jittered water is drawn, 0..3 hold the columns that each region copies
-    // without tests and 4..7 the columns it tests; 8..11 are working space.
-    std::array<std::vector<TRegionRun>, 12> scratch_;
+    // without tests and 4..7 the columns it tests; 8 and 9 are working space.
+    std::array<std::vector<TRegionRun>, 10> scratch_;
     static constexpr int32_t kMaxTabledOffset = 64;
     static constexpr int64_t kShortRun = 24;  // pixels; see CommonColumns
     // While output row t is drawn, per region and offset o < Count: what row t + o computed.

@@ -195,8 +195,9 @@ size_t TAnimEngine::CommonColumns(int32_t t, int32_t region, int32_t reach, int3
     const size_t words = gateWords_;
     const uint64_t* bits = regionBits_[i].data();
     auto row = [&](int32_t y) { return bits + static_cast<size_t>(y) * words; };
+    const uint64_t* rowT = row(t);
     uint64_t* common = bitScratch_.data();
-    std::copy(row(t), row(t) + words, common);
+    std::copy(rowT, rowT + words, common);
     for (int32_t o = 1; o <= reach; ++o) {
         const uint64_t* more = row(t + o);
         for (size_t w = 0; w < words; ++w) common[w] &= more[w];
@@ -207,9 +208,8 @@ size_t TAnimEngine::CommonColumns(int32_t t, int32_t region, int32_t reach, int3
         if (seen) continue;
         // Bit x of the columns shifted by Dx is bit x + Dx of both rows: word w takes the high
         // part of word w + q and the low part of word w + q + 1 (words outside are 0).
-        const uint64_t* target = row(t);
         const uint64_t* source = row(taps.Source[k]);
-        auto both = [&](int64_t w) { return w >= 0 && w < static_cast<int64_t>(words) ? target[w] & source[w] : 0; };
+        auto both = [&](int64_t w) { return w >= 0 && w < static_cast<int64_t>(words) ? rowT[w] & source[w] : 0; };
         const int64_t dx = taps.Dx[k];
         const int64_t q = dx >= 0 ? dx / 64 : -((63 - dx) / 64);  // rounded down
         const auto r = static_cast<unsigned>(dx - q * 64);
