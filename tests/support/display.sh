@@ -1,19 +1,51 @@
 # Shared by the X11 and Wine tests (sourced after WORK, PIDS and fail are defined).
 
+# How long any wait may last. The tests share a busy machine with builds and other tests, so a
+# wait is sized for the slowest run, not the usual one: it ends as soon as its condition holds.
+WAIT_SECONDS=${CALMORA_TEST_WAIT:-60}
+
+# Waits until the command succeeds, for up to WAIT_SECONDS; when it gives up, says what it was
+# waiting for. Usage: wait_for COMMAND [ARG...]
+wait_for() {
+  local deadline=$(( $(date +%s) + WAIT_SECONDS ))
+  while ! "$@"; do
+    if [ "$(date +%s)" -ge "$deadline" ]; then
+      echo "gave up after $WAIT_SECONDS s waiting for: $*" >&2
+      return 1
+    fi
+    sleep 0.1
+  done
+}
+
 # Starts Xvfb on a free display (it picks one itself) at WxH (default 1024x768) and exports DISPLAY.
 start_xvfb() {
   local size=${1:-1024x768}
   Xvfb -displayfd 9 -ac -nolisten tcp -screen 0 "${size}x24" 9>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
   PIDS+=($!)
-  for _ in $(seq 100); do
-    [ -s "$WORK/display" ] && break
-    sleep 0.1
-  done
-  [ -s "$WORK/display" ] || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
+  wait_for test -s "$WORK/display" || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
   export DISPLAY=":$(head -1 "$WORK/display")"
-  for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && return 0; sleep 0.1; done
-  fail "display $DISPLAY does not answer"
+  wait_for xdotool getdisplaygeometry >/dev/null 2>&1 || fail "display $DISPLAY does not answer"
 }
+
+# Whether the program under test holds temporary files (temp_files is the test kind's own).
+has_temp_files() { [ -n "$(temp_files)" ]; }
 
 # A screenshot of the whole screen as PNG.
 shot() { xwd -root -silent | /usr/bin/convert xwd:- "$1"; }
+
+# Takes pairs of screenshots a second apart until more than MIN pixels inside the rectangle
+# [X0, X1) x [Y0, Y1) changed between the two, or the wait runs out (a loaded machine may draw
+# few frames). Sets INSIDE and OUTSIDE (the changed pixels of the last pair) and leaves the pair
+# in $WORK/a.png and $WORK/b.png. Usage: motion DIFF_PROGRAM X0 Y0 X1 Y1 MIN
+motion() {
+  local diff=$1 x0=$2 y0=$3 x1=$4 y1=$5 min=$6 result
+  local deadline=$(( $(date +%s) + WAIT_SECONDS ))
+  while :; do
+    shot "$WORK/a.png"; sleep 1; shot "$WORK/b.png"
+    result=$("$diff" diff "$WORK/a.png" "$WORK/b.png" "$x0" "$y0" "$x1" "$y1")
+    INSIDE=$(echo "$result" | sed -n 's/.*inside=\([0-9]*\).*/\1/p')
+    OUTSIDE=$(echo "$result" | sed -n 's/.*outside=\([0-9]*\).*/\1/p')
+    [ "$INSIDE" -gt "$min" ] && return 0
+    [ "$(date +%s)" -ge "$deadline" ] && { echo "gave up after $WAIT_SECONDS s waiting for motion: $result" >&2; return 0; }
+  done
+}

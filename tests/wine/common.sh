@@ -68,18 +68,18 @@ host() { "$WINE" "$HOST" "$@" 2>/dev/null | tr -d '\r'; }
 
 alive() { kill -0 "$1" 2>/dev/null; }
 
-# Waits until the program started with log $1 ends, at most $2 tenths of a second; prints its
-# exit code. Fails (status 1) when it is still running.
-wait_exit() {
-  local log=$1 tenths=$2
-  for _ in $(seq "$tenths"); do
-    if [ -s "$log.rc" ]; then
-      cat "$log.rc"
-      return 0
-    fi
-    sleep 0.1
-  done
-  return 1
+# Waits until the program started with log $1 ends (see wait_for); prints its exit code. Fails
+# (status 1) when it is still running.
+exited() { [ -s "$1.rc" ]; }
+wait_exit() { wait_for exited "$1" && cat "$1.rc"; }
+
+# A copy of the shared prefix for a test that changes it (the registry, the desktop): the other
+# tests keep the prefix as it was made. Call before starting any Windows program.
+private_prefix() {
+  "$WINESERVER" -k 2>/dev/null || true
+  cp -a "$PREFIX" "$WORK/prefix"
+  PREFIX="$WORK/prefix"
+  export WINEPREFIX="$PREFIX"
 }
 
 # Milliseconds on the monotonic clock.
@@ -100,8 +100,8 @@ temp_files() { ls -A "$(temp_dir)" 2>/dev/null | grep -E '^~QV(Temp\.QVP|Temp\.w
 # A field of the test host's "key=value" lines: field NAME LINE
 field() { echo "$2" | tr '\t' '\n' | sed -n "s/^$1=//p" | head -1; }
 
-# Waits for a visible window with this caption (up to N seconds).
-wait_window() { host wait "$1" "${2:-30}" >/dev/null || fail "no window \"$1\" appeared"; }
+# Waits for a visible window with this caption.
+wait_window() { host wait "$1" "$WAIT_SECONDS" >/dev/null || fail "no window \"$1\" appeared within $WAIT_SECONDS s"; }
 
 # The window dump line of a control with the given id inside the window captioned CAPTION.
 control() { host dump "$1" | awk -F'\t' -v id="id=$2" '$4 == id' | head -1; }

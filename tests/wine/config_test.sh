@@ -16,9 +16,10 @@ echo "== /c: the dialog and its controls"
 rm -f "$INI"
 start_wine "$WORK/config.log" "$BIN/Demo.scr" /c
 CONFIG=$LAST_LOG
-wait_window "$DIALOG" 60
-sleep 0.5
-host dump "$DIALOG" >"$WORK/dump.txt"
+wait_window "$DIALOG"
+# The dialog fills its controls as it shows: wait for the last of them to hold the scene's title.
+dialog_filled() { host dump "$DIALOG" >"$WORK/dump.txt"; grep -qF "text=Lake at dusk" "$WORK/dump.txt"; }
+wait_for dialog_filled || fail "the dialog does not show the scene's title"
 top=$(head -1 "$WORK/dump.txt")
 [ "$(field cw "$top")x$(field ch "$top")" = "397x322" ] || fail "the client area is not 397x322: $top"
 [ "$(field caption "$top")$(field thickframe "$top")" = 10 ] || fail "the dialog's border is not a fixed dialog border"
@@ -54,35 +55,40 @@ TABLE
 echo "== the picture fills the preview image"
 image=$(awk -F'\t' '$4 == "id=103"' "$WORK/dump.txt")
 ix=$(field sx "$image"); iy=$(field sy "$image")
-shot "$WORK/still.png"
-like=$("$CHECK" like "$WORK/still.png" "$ix" "$iy" "$WORK/picture.png" 243 180)
+preview_shows_picture() {
+  shot "$WORK/still.png"
+  like=$("$CHECK" like "$WORK/still.png" "$ix" "$iy" "$WORK/picture.png" 243 180)
+  awk -v m="$(echo "$like" | sed -n 's/mad=//p')" 'BEGIN { exit !(m < 2.0) }'
+}
+wait_for preview_shows_picture || fail "the preview image does not show the picture: $like"
 echo "preview image against the picture stretched to 243x180: $like"
-awk -v m="$(echo "$like" | sed -n 's/mad=//p')" 'BEGIN { exit !(m < 2.0) }' || fail "the preview image does not show the picture"
 title=$(awk -F'\t' '$4 == "id=104"' "$WORK/dump.txt")
 spread=$("$CHECK" spread "$WORK/still.png" "$(field sx "$title")" "$(field sy "$title")" $(( $(field sx "$title") + 120 )) $(( $(field sy "$title") + 13 )))
 [ "${spread#distinct=}" -gt 2 ] || fail "no title text is drawn"
 
 echo "== Tab order: Panel1, Stretch, Auto Preview, Sound, Proportional, speed, OK, Cancel"
-order="$(field id "$(host focus "$DIALOG")")"
+focused() { field id "$(host focus "$DIALOG")"; }
+focus_left() { [ "$(focused)" != "$1" ]; }
+order=$(focused)
+last=$order
 for i in $(seq 8); do
   xdotool key Tab
-  sleep 0.2
-  order="$order $(field id "$(host focus "$DIALOG")")"
+  wait_for focus_left "$last" || fail "Tab did not move the focus from $last"
+  last=$(focused)
+  order="$order $last"
 done
 echo "focus: $order"
 [ "$order" = "100 115 118 117 116 112 120 121 100" ] || fail "the Tab order is $order"
 
 echo "== Auto Preview animates the preview"
+# state ID KEY VALUE: the control's KEY (checked, enabled, ...) has that value.
+state() { [ "$(field "$2" "$(control "$DIALOG" "$1")")" = "$3" ]; }
 click_control "$DIALOG" 118
-sleep 1
-[ "$(field checked "$(control "$DIALOG" 118)")" = 1 ] || fail "Auto Preview did not check"
-shot "$WORK/p1.png"
-sleep 0.7
-shot "$WORK/p2.png"
-d=$("$CHECK" diff "$WORK/p1.png" "$WORK/p2.png" "$ix" "$iy" $(( ix + 243 )) $(( iy + 180 )))
-echo "changed pixels: $d"
-[ "$(echo "$d" | sed -n 's/.*inside=\([0-9]*\).*/\1/p')" -gt 50 ] || fail "the preview does not move"
-[ "$(echo "$d" | sed -n 's/.*outside=\([0-9]*\).*/\1/p')" = 0 ] || fail "something outside the preview image changed"
+wait_for state 118 checked 1 || fail "Auto Preview did not check"
+motion "$CHECK" "$ix" "$iy" $(( ix + 243 )) $(( iy + 180 )) 50
+echo "changed pixels: inside=$INSIDE outside=$OUTSIDE"
+[ "$INSIDE" -gt 50 ] || fail "the preview does not move"
+[ "$OUTSIDE" = 0 ] || fail "something outside the preview image changed"
 
 echo "== Reset at position 10 changes nothing; moving the speed stops the preview"
 click_control "$DIALOG" 113
@@ -91,19 +97,18 @@ sleep 0.3
 track=$(control "$DIALOG" 112)
 # A click on the channel right of the thumb pages the track bar up.
 xdotool mousemove --sync $(( $(field sx "$track") + $(field w "$track") * 3 / 4 )) $(( $(field sy "$track") + 7 )) click 1
-sleep 0.5
+track_moved() { [ "$(field pos "$(control "$DIALOG" 112)")" -gt 10 ]; }
+wait_for track_moved || fail "the track bar did not move"
 pos=$(field pos "$(control "$DIALOG" 112)")
-[ "$pos" -gt 10 ] || fail "the track bar did not move (position $pos)"
-[ "$(field checked "$(control "$DIALOG" 118)")" = 0 ] || fail "moving the speed did not uncheck Auto Preview"
+wait_for state 118 checked 0 || fail "moving the speed did not uncheck Auto Preview"
 
 echo "== Stretch off disables Proportional; OK writes the four keys"
 click_control "$DIALOG" 115
-sleep 0.3
-[ "$(field checked "$(control "$DIALOG" 115)")" = 0 ] || fail "Stretch did not uncheck"
-[ "$(field enabled "$(control "$DIALOG" 116)")" = 0 ] || fail "Proportional is still enabled"
+wait_for state 115 checked 0 || fail "Stretch did not uncheck"
+wait_for state 116 enabled 0 || fail "Proportional is still enabled"
 speeds=(10 20 30 45 50 60 70 75 80 90 100 120 140 160 180 200 220 240 360 480 500)
 click_control "$DIALOG" 120
-code=$(wait_exit "$CONFIG" 100) || fail "OK did not close the dialog"
+code=$(wait_exit "$CONFIG") || fail "OK did not close the dialog"
 [ "$code" = 0 ] || fail "the dialog ended with $code"
 [ -f "$INI" ] || fail "OK wrote no $INI"
 expected=$(printf '[Config]\nSpeed=%s\nStretch=0\nProportional=0\nSound=1' "${speeds[$pos]}")
@@ -116,14 +121,12 @@ left=$(temp_files)
 echo "== no switch: the dialog again; Cancel writes nothing"
 rm -f "$INI"
 start_wine "$WORK/cancel.log" "$BIN/Demo.scr"
-wait_window "$DIALOG" 60
-sleep 0.5
+wait_window "$DIALOG"
 click_control "$DIALOG" 117
 click_control "$DIALOG" 116
-sleep 0.3
-[ "$(field checked "$(control "$DIALOG" 117)")" = 0 ] || fail "Sound did not uncheck"
+wait_for state 117 checked 0 || fail "Sound did not uncheck"
 click_control "$DIALOG" 121
-code=$(wait_exit "$WORK/cancel.log" 100) || fail "Cancel did not close the dialog"
+code=$(wait_exit "$WORK/cancel.log") || fail "Cancel did not close the dialog"
 [ "$code" = 0 ] || fail "the dialog ended with $code"
 [ ! -e "$INI" ] || fail "Cancel wrote $INI"
 left=$(temp_files)

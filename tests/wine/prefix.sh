@@ -19,18 +19,16 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 export HOME="$(dirname "$PREFIX")/prefix-home"
 mkdir -p "$HOME"
 
-work=$(mktemp -d "$(dirname "$PREFIX")/prefix-setup.XXXXXX")
-Xvfb -displayfd 9 -ac -nolisten tcp -screen 0 1024x768x24 9>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-trap '"$WINESERVER" -k 2>/dev/null || true; kill $xvfb 2>/dev/null || true; wait $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -1 "$work/display")"
+WORK=$(mktemp -d "$(dirname "$PREFIX")/prefix-setup.XXXXXX")
+PIDS=()
+trap '"$WINESERVER" -k 2>/dev/null || true; kill "${PIDS[@]}" 2>/dev/null || true; wait 2>/dev/null || true; rm -rf "$WORK"' EXIT
+. "$(dirname "$0")/../support/display.sh"
+start_xvfb
 
 start=$(date +%s)
 if [ ! -f "$PREFIX/system.reg" ] || [ ! -f "$PREFIX/.calmora-ready" ]; then
   rm -rf "$PREFIX"
-  "$WINE" wineboot -i >"$work/wineboot.log" 2>&1 || { cat "$work/wineboot.log"; fail "wineboot failed"; }
+  "$WINE" wineboot -i >"$WORK/wineboot.log" 2>&1 || { cat "$WORK/wineboot.log"; fail "wineboot failed"; }
   "$WINESERVER" -w
   "$WINE" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
   "$WINE" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null 2>&1

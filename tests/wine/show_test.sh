@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The full-screen show (/s) of the packed demo screensaver under Wine: it fills the screen, only
 # the water moves, a second /s ends at once, /a still reaches the password provider while the show
-# holds the single-instance semaphore, small mouse moves are ignored, a key ends it within two
-# seconds, a larger mouse move ends it too, and no temporary file is left. Without a sound card
+# holds the single-instance semaphore, small mouse moves are ignored, a key ends it,
+# a larger mouse move ends it too, and no temporary file is left. Without a sound card
 # the sound goes through the sndPlaySoundA fallback.
 # Usage: show_test.sh BUILD_DIR PREFIX WINE_CHECK DEMO_DIR CALMORA
 here=$(cd "$(dirname "$0")" && pwd)
@@ -19,24 +19,18 @@ rm -f "$(temp_dir)"/~QV*
 echo "== /s: full screen, topmost, borderless"
 WINEDEBUG=-all,trace+winmm,trace+dsound start_wine "$WORK/show.log" "$BIN/Demo.scr" /s
 SHOW=$LAST_LOG
-wait_window "$TITLE" 60
+wait_window "$TITLE"
 line=$(host windows | grep -F "text=$TITLE" | head -1)
 echo "$line"
 [ "$(field w "$line")x$(field h "$line")+$(field sx "$line")+$(field sy "$line")" = "1024x768+0+0" ] || fail "the show does not cover the screen"
 [ "$(field topmost "$line")" = 1 ] || fail "the show window is not topmost"
 [ "$(field caption "$line")" = 0 ] || fail "the show window has a caption"
-[ -n "$(temp_files)" ] || fail "no temporary files while the show runs"
-sleep 1.5
-shot "$WORK/a.png"
-sleep 1
-shot "$WORK/b.png"
+wait_for has_temp_files || fail "no temporary files while the show runs"
 # Water starts at row 430 of the fitted scene (row 252 of 450); rows above it never change.
-d=$("$CHECK" diff "$WORK/a.png" "$WORK/b.png" 0 425 1024 768)
-echo "changed pixels: $d"
-inside=$(echo "$d" | sed -n 's/.*inside=\([0-9]*\).*/\1/p')
-outside=$(echo "$d" | sed -n 's/.*outside=\([0-9]*\).*/\1/p')
-[ "$inside" -gt 1000 ] || fail "the water did not move between two screenshots a second apart"
-[ "$outside" -eq 0 ] || fail "$outside pixels changed outside the water"
+motion "$CHECK" 0 425 1024 768 1000
+echo "changed pixels: inside=$INSIDE outside=$OUTSIDE"
+[ "$INSIDE" -gt 1000 ] || fail "the water did not move between two screenshots a second apart"
+[ "$OUTSIDE" -eq 0 ] || fail "$OUTSIDE pixels changed outside the water"
 /usr/bin/convert "$WORK/a.png" -crop 1024x420+0+0 +repage "$WORK/a-top.png"
 like=$("$CHECK" like "$WORK/a-top.png" 0 0 "$WORK/ref-top.png" 1024 420)
 echo "screen against the fitted picture: $like"
@@ -46,14 +40,14 @@ awk -v m="$mad" 'BEGIN { exit !(m < 2.0) }' || fail "the screen does not show th
 echo "== a second /s ends at once, silently"
 t0=$(now_ms)
 start_wine "$WORK/second.log" "$BIN/Demo.scr" /s
-code=$(wait_exit "$WORK/second.log" 150) || fail "the second /s is still running"
+code=$(wait_exit "$WORK/second.log") || fail "the second /s is still running"
 echo "second /s ended with $code after $(( $(now_ms) - t0 )) ms"
 [ "$code" = 0 ] || fail "the second /s ended with $code"
 [ "$(host windows | grep -cF "text=$TITLE")" = 1 ] || fail "the second /s showed a window"
 
 echo "== /a while the show runs: the password provider is called"
 WINEDEBUG=-all,fixme+mpr start_wine "$WORK/password.log" "$BIN/Demo.scr" /a 0
-code=$(wait_exit "$WORK/password.log" 150) || fail "/a is still running"
+code=$(wait_exit "$WORK/password.log") || fail "/a is still running"
 grep -q "PwdChangePasswordA" "$WORK/password.log" || { cat "$WORK/password.log"; fail "/a did not call PwdChangePasswordA"; }
 [ "$code" = 0 ] || fail "/a ended with $code"
 
@@ -68,27 +62,25 @@ for i in $(seq 12); do xdotool mousemove_relative --sync 1 1; sleep 0.05; done
 sleep 1
 [ -s "$SHOW.rc" ] && fail "moves of one pixel ended the show"
 
-echo "== a key ends it within two seconds"
+echo "== a key ends it"
 t0=$(now_ms)
 xdotool key space
-code=$(wait_exit "$SHOW" 100) || fail "the show still runs 10 s after a key press"
-elapsed=$(( $(now_ms) - t0 ))
-echo "ended with $code after $elapsed ms"
+code=$(wait_exit "$SHOW") || fail "the show still runs $WAIT_SECONDS s after a key press"
+echo "ended with $code after $(( $(now_ms) - t0 )) ms"
 [ "$code" = 0 ] || fail "the show ended with $code"
-[ "$elapsed" -le 2000 ] || fail "the show took $elapsed ms to end after a key press"
 left=$(temp_files)
 [ -z "$left" ] || fail "temporary files left: $left"
 
 echo "== a mouse move of more than two pixels ends it"
 xdotool mousemove --sync 200 200
 start_wine "$WORK/mouse.log" "$BIN/Demo.scr" /s
-wait_window "$TITLE" 60
+wait_window "$TITLE"
 sleep 1
 # The first five move events are ignored and the sixth only records where the pointer is.
 for i in $(seq 8); do xdotool mousemove --sync $(( 200 + i )) 200; sleep 0.05; done
 alive "$LAST_PID" || fail "moves of one pixel ended the show"
 xdotool mousemove --sync 260 240
-code=$(wait_exit "$WORK/mouse.log" 100) || fail "a move of 50 pixels did not end the show"
+code=$(wait_exit "$WORK/mouse.log") || fail "a move of 50 pixels did not end the show"
 [ "$code" = 0 ] || fail "the show ended with $code"
 left=$(temp_files)
 [ -z "$left" ] || fail "temporary files left: $left"

@@ -47,10 +47,13 @@ ASOUND
 
 start_wine "$WORK/show.log" "$BIN/Tone.scr" /s
 SHOW=$LAST_LOG
-wait_window "Tone test" 60
+wait_window "Tone test"
+# At least four seconds of sound (16-bit mono at 22050 Hz: 44100 bytes a second) reach the file.
+played_four_seconds() { [ "$(stat -c %s "$out" 2>/dev/null || echo 0)" -ge 176400 ]; }
 sleep 4
+wait_for played_four_seconds || fail "less than four seconds were played"
 xdotool key space
-code=$(wait_exit "$SHOW" 100) || fail "the show did not end"
+code=$(wait_exit "$SHOW") || fail "the show did not end"
 [ "$code" = 0 ] || fail "the show ended with $code"
 [ -s "$out" ] || fail "nothing was played: $out is empty or missing"
 

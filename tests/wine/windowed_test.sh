@@ -13,8 +13,7 @@ rm -f "$(temp_dir)"/~QV*
 
 start_wine "$WORK/windowed.log" "$BIN/Demo.exe"
 SHOW=$LAST_LOG
-wait_window "$TITLE" 60
-sleep 1
+wait_window "$TITLE"
 line=$(host windows | grep -F "text=$TITLE" | head -1)
 echo "$line"
 w=$(field w "$line"); h=$(field h "$line"); cw=$(field cw "$line"); ch=$(field ch "$line")
@@ -30,17 +29,18 @@ cx=$(( $(field sx "$line") + border ))
 cy=$(( $(field sy "$line") + h - ch - border ))
 "$CALMORA" render "$DEMO_DIR/Demo.qvp" -o "$WORK/ref" --frames 1 --fit "${cw}x${ch}" >/dev/null || fail "render failed"
 top=$(( ch * 50 / 100 ))
-shot "$WORK/a.png"
-/usr/bin/convert "$WORK/a.png" -crop "${cw}x${top}+${cx}+${cy}" +repage "$WORK/a-top.png"
 /usr/bin/convert "$WORK/ref/frame-0001.png" -crop "${cw}x${top}+0+0" +repage "$WORK/ref-top.png"
-like=$("$CHECK" like "$WORK/a-top.png" 0 0 "$WORK/ref-top.png" "$cw" "$top")
+shows_fitted_scene() {
+  shot "$WORK/a.png"
+  /usr/bin/convert "$WORK/a.png" -crop "${cw}x${top}+${cx}+${cy}" +repage "$WORK/a-top.png"
+  like=$("$CHECK" like "$WORK/a-top.png" 0 0 "$WORK/ref-top.png" "$cw" "$top")
+  awk -v m="$(echo "$like" | sed -n 's/mad=//p')" 'BEGIN { exit !(m < 2.0) }'
+}
+wait_for shows_fitted_scene || fail "the window does not show the fitted scene: $like"
 echo "client area against the scene fitted to ${cw}x${ch}: $like"
-awk -v m="$(echo "$like" | sed -n 's/mad=//p')" 'BEGIN { exit !(m < 2.0) }' || fail "the window does not show the fitted scene"
-sleep 1
-shot "$WORK/b.png"
-d=$("$CHECK" diff "$WORK/a.png" "$WORK/b.png" "$cx" "$cy" $(( cx + cw )) $(( cy + ch )))
-echo "changed pixels: $d"
-[ "$(echo "$d" | sed -n 's/.*inside=\([0-9]*\).*/\1/p')" -gt 500 ] || fail "the water does not move"
+motion "$CHECK" "$cx" "$cy" $(( cx + cw )) $(( cy + ch )) 500
+echo "changed pixels: inside=$INSIDE outside=$OUTSIDE"
+[ "$INSIDE" -gt 500 ] || fail "the water does not move"
 
 # Keys, clicks and mouse movement are ignored.
 xdotool mousemove --sync $(( cx + 100 )) $(( cy + 100 ))
@@ -49,11 +49,11 @@ xdotool click 1
 xdotool key space Escape Return
 sleep 1.5
 [ -s "$SHOW.rc" ] && fail "input ended the windowed show"
-[ -n "$(temp_files)" ] || fail "no temporary files while the show runs"
+wait_for has_temp_files || fail "no temporary files while the show runs"
 
 # The close box (WM_CLOSE) ends it.
 host close "$TITLE" || fail "no window to close"
-code=$(wait_exit "$SHOW" 100) || fail "closing the window did not end the program"
+code=$(wait_exit "$SHOW") || fail "closing the window did not end the program"
 [ "$code" = 0 ] || fail "the windowed show ended with $code"
 left=$(temp_files)
 [ -z "$left" ] || fail "temporary files left: $left"

@@ -64,13 +64,6 @@ pack_scene() {  # pack_scene DIR OUT
   "$CALMORA" pack "$1/scene.ini" --player "$PLAYER" -o "$2" >/dev/null || fail "pack failed"
 }
 
-# Waits until the condition (a command) holds, up to N tenths of a second.
-wait_for() {
-  local tenths=$1; shift
-  for _ in $(seq "$tenths"); do "$@" && return 0; sleep 0.1; done
-  return 1
-}
-
 alive() { kill -0 "$1" 2>/dev/null; }
 dead() { ! kill -0 "$1" 2>/dev/null; }
 

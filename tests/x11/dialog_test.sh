@@ -10,14 +10,23 @@ make_scene "$WORK/scene"
 pack_scene "$WORK/scene" "$WORK/lake.scr"
 ini="$XDG_CONFIG_HOME/calmora/lake.ini"
 
+# The preview image (25, 26, 243 x 180) shows the scene: its checkerboard has two greys and more.
+preview_drawn() {
+  shot "$WORK/dialog.png"
+  /usr/bin/convert "$WORK/dialog.png" -crop 397x322+"$DX"+"$DY" +repage "$WORK/dialog-only.png"
+  local colours
+  colours=$(/usr/bin/convert "$WORK/dialog-only.png" -crop 243x90+25+26 +repage -unique-colors txt:- | grep -vc '^#')
+  [ "$colours" -ge 2 ]
+}
+
 open_dialog() {
   "$WORK/lake.scr" >"$WORK/dialog.log" 2>&1 &
   DIALOG=$!; PIDS+=($DIALOG)
-  wait_for 150 xdotool search --name '^Configuration$' >/dev/null || fail "no dialog: $(cat "$WORK/dialog.log")"
+  wait_for xdotool search --name '^Configuration$' >/dev/null || fail "no dialog: $(cat "$WORK/dialog.log")"
   WIN=$(xdotool search --name '^Configuration$' | head -1)
-  sleep 1
   eval "$(xdotool getwindowgeometry --shell "$WIN")"
   DX=$X DY=$Y
+  wait_for preview_drawn || fail "the preview does not show the scene's picture"
 }
 click() {  # click X Y (in the dialog's client area)
   xdotool mousemove $((DX + $1)) $((DY + $2)) click 1
@@ -27,22 +36,15 @@ click() {  # click X Y (in the dialog's client area)
 echo "== OK"
 open_dialog
 echo "dialog at $DX,$DY"
-shot "$WORK/dialog.png"
-/usr/bin/convert "$WORK/dialog.png" -crop 397x322+"$DX"+"$DY" +repage "$WORK/dialog-only.png"
 [ -n "${CALMORA_KEEP_SHOTS:-}" ] && cp "$WORK/dialog-only.png" "$CALMORA_KEEP_SHOTS/dialog.png"
-# The preview image (25, 26, 243 x 180) shows the scene: its checkerboard has two greys and more.
-colours=$(/usr/bin/convert "$WORK/dialog-only.png" -crop 243x90+25+26 +repage -unique-colors txt:- | grep -vc '^#')
-[ "$colours" -ge 2 ] || fail "the preview does not show the scene's picture"
 click 306 175    # Auto Preview on
-shot "$WORK/p1.png"; sleep 1; shot "$WORK/p2.png"
-result=$("$HELPER" diff "$WORK/p1.png" "$WORK/p2.png" $((DX + 25)) $((DY + 26 + 90)) $((DX + 268)) $((DY + 206)))
-echo "auto preview: $result"
-inside=${result#inside=}; inside=${inside%% *}
-[ "$inside" -gt 0 ] || fail "Auto Preview does not animate the preview's water"
+motion "$HELPER" $((DX + 25)) $((DY + 26 + 90)) $((DX + 268)) $((DY + 206)) 0
+echo "auto preview: inside=$INSIDE outside=$OUTSIDE"
+[ "$INSIDE" -gt 0 ] || fail "Auto Preview does not animate the preview's water"
 click 306 126    # Proportional on
 click 306 145    # Sound off
 click 337 262    # OK
-wait_for 50 dead $DIALOG || fail "OK did not close the dialog"
+wait_for dead $DIALOG || fail "OK did not close the dialog"
 [ -f "$ini" ] || fail "OK wrote no settings file"
 cat "$ini"
 expected=$'[Config]\r\nSpeed=100\r\nStretch=1\r\nProportional=1\r\nSound=0\r\n'
@@ -55,7 +57,7 @@ open_dialog
 click 306 108    # Stretch off
 click 337 80     # Reset (already 10: nothing)
 click 337 292    # Cancel
-wait_for 50 dead $DIALOG || fail "Cancel did not close the dialog"
+wait_for dead $DIALOG || fail "Cancel did not close the dialog"
 [ "$(md5sum < "$ini")" = "$before" ] || fail "Cancel changed the settings file"
 [ -z "$(temp_files)" ] || fail "temporary files left: $(temp_files)"
 echo "dialog_test: 1 passed, 0 failed"

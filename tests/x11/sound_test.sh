@@ -16,19 +16,21 @@ PlayMode=0
 INI
 pack_scene "$WORK/scene" "$WORK/Lake.scr"
 
-run_show() {  # run_show SECONDS, with the audio variables set by the caller
+run_show() {  # run_show COMMAND...: the show runs until COMMAND succeeds (audio variables set by the caller)
   "$WORK/Lake.scr" /s >"$WORK/show.log" 2>&1 &
   local pid=$!; PIDS+=($pid)
-  wait_for 100 xdotool search --name "X11 test scene" >/dev/null || fail "no show window: $(cat "$WORK/show.log")"
-  sleep "$1"
+  wait_for xdotool search --name "X11 test scene" >/dev/null || fail "no show window: $(cat "$WORK/show.log")"
+  wait_for "$@" || fail "the show did not get as far as: $*"
   alive $pid || fail "the show ended by itself: $(cat "$WORK/show.log")"
   xdotool key space
-  wait_for 30 dead $pid || fail "a key did not end the show"
+  wait_for dead $pid || fail "a key did not end the show"
   wait $pid || fail "the show failed: $(cat "$WORK/show.log")"
 }
 
 echo "== disk audio"
-SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK/out.raw" run_show 3
+# SDL's disk driver writes in real time: two seconds of sound are 352800 bytes.
+recorded_two_seconds() { [ "$(stat -c %s "$WORK/out.raw" 2>/dev/null || echo 0)" -ge 352800 ]; }
+SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK/out.raw" run_show recorded_two_seconds
 bytes=$(stat -c %s "$WORK/out.raw")
 echo "recorded $bytes bytes ($(( bytes / 176400 )) s at 44100 Hz, 16-bit stereo)"
 [ "$bytes" -ge 352800 ] || fail "less than two seconds of sound were recorded"
@@ -40,6 +42,6 @@ echo "peak $peak, after the first second $late (expected 4777 for -8 dB of 12000
 [ -z "$(temp_files)" ] || fail "temporary files left: $(temp_files)"
 
 echo "== no audio device"
-SDL_AUDIODRIVER=no-such-driver run_show 1
+SDL_AUDIODRIVER=no-such-driver run_show sleep 1
 [ -z "$(temp_files)" ] || fail "temporary files left: $(temp_files)"
 echo "sound_test: 1 passed, 0 failed"

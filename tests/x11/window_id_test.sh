@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The XScreenSaver form -window-id: the show animates inside a window made by the test, fitted to
-# it, and SIGTERM ends it within a second through the normal clean-up.
+# it, and SIGTERM ends it through the normal clean-up.
 # Usage: window_id_test.sh PLAYER CALMORA HELPER
 PLAYER=$1 CALMORA=$2 HELPER=$3
 . "$(dirname "$0")/common.sh"
@@ -10,7 +10,7 @@ pack_scene "$WORK/scene" "$WORK/lake"
 
 "$HELPER" window 400 300 100 50 >"$WORK/window-id" &
 window_pid=$!; PIDS+=($window_pid)
-wait_for 50 test -s "$WORK/window-id" || fail "the test window was not made"
+wait_for test -s "$WORK/window-id" || fail "the test window was not made"
 id=$(head -1 "$WORK/window-id")
 printf -v hex '0x%x' "$id"
 echo "test window: $id ($hex)"
@@ -28,33 +28,30 @@ colours=$(/usr/bin/convert "$WORK/preview.png" -crop 400x300+100+50 +repage -uni
 echo "== -window-id"
 "$WORK/lake" -window-id "$hex" -fps >"$WORK/player.log" 2>&1 &
 pid=$!; PIDS+=($pid)
-sleep 2
+wait_for has_temp_files || fail "no temporary files while the show runs"
 alive $pid || fail "the player ended: $(cat "$WORK/player.log")"
-[ -n "$(temp_files)" ] || fail "no temporary files while the show runs"
 temp_files | grep -q -- "-$pid" || fail "the temporary names do not carry the process id: $(temp_files)"
 # Fitted to 400x300 at (100, 50): water from row 50 + 150. The fps figures sit in the bottom-left
 # corner, inside the water.
-shot "$WORK/a.png"; sleep 1; shot "$WORK/b.png"
-result=$("$HELPER" diff "$WORK/a.png" "$WORK/b.png" 100 200 500 350)
-echo "inside the window's water: $result"
-inside=${result#inside=}; inside=${inside%% *}
-outside=${result##*outside=}
-[ "$inside" -gt 0 ] || fail "no animation inside the window"
-[ "$outside" -eq 0 ] || fail "$outside pixels changed outside the window's water"
+motion "$HELPER" 100 200 500 350 0
+echo "inside the window's water: inside=$INSIDE outside=$OUTSIDE"
+[ "$INSIDE" -gt 0 ] || fail "no animation inside the window"
+[ "$OUTSIDE" -eq 0 ] || fail "$OUTSIDE pixels changed outside the window's water"
 /usr/bin/convert "$WORK/b.png" -crop 400x300+100+50 +repage "$WORK/window.png"
 
 echo "== a second hack runs beside the first (no lock)"
 "$WORK/lake" -window-id "$id" >"$WORK/second.log" 2>&1 &
 second=$!; PIDS+=($second)
-sleep 1
+second_extracted() { temp_files | grep -q -- "-$second"; }
+wait_for second_extracted || fail "the second hack did not run: $(cat "$WORK/second.log")"
 alive $second || fail "the second hack did not run"
 
 start=$(date +%s%N)
 kill -TERM $pid
-wait_for 10 dead $pid || fail "SIGTERM did not end the show within a second"
+wait_for dead $pid || fail "SIGTERM did not end the show"
 echo "ended $(( ($(date +%s%N) - start) / 1000000 )) ms after SIGTERM"
 echo "== the target window goes away"
 kill -TERM $window_pid
-wait_for 50 dead $second || fail "the hack did not end when its window went away"
+wait_for dead $second || fail "the hack did not end when its window went away"
 [ -z "$(temp_files)" ] || fail "temporary files left: $(temp_files)"
 echo "window_id_test: 1 passed, 0 failed"

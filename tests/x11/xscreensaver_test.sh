@@ -38,31 +38,28 @@ userenv=(env HOME="$home" DISPLAY="$DISPLAY" XDG_RUNTIME_DIR="$run" SDL_AUDIODRI
 hack_temp() { ls -A "$run/calmora" 2>/dev/null || true; }
 hack_pid() { pgrep -f "^$WORK/lake --root" || true; }
 hack_running() { [ -n "$(hack_pid)" ]; }
+hack_extracted() { [ -n "$(hack_temp)" ]; }
 
 "${as_user[@]}" "${userenv[@]}" xscreensaver -no-splash -verbose >"$WORK/xscreensaver.log" 2>&1 &
 PIDS+=($!)
-wait_for 100 "${as_user[@]}" "${userenv[@]}" xscreensaver-command -version >/dev/null 2>&1 \
+wait_for "${as_user[@]}" "${userenv[@]}" xscreensaver-command -version >/dev/null 2>&1 \
   || fail "the daemon does not answer: $(tail -5 "$WORK/xscreensaver.log")"
 
 "${as_user[@]}" "${userenv[@]}" xscreensaver-command -activate
-wait_for 100 hack_running || fail "the daemon started no hack: $(tail -5 "$WORK/xscreensaver.log")"
+wait_for hack_running || fail "the daemon started no hack: $(tail -5 "$WORK/xscreensaver.log")"
 pid=$(hack_pid)
 echo "hack running as pid $pid: $(tr '\0' ' ' < /proc/"$pid"/cmdline)"
-sleep 2
-[ -n "$(hack_temp)" ] || fail "the hack extracted nothing"
-shot "$WORK/a.png"; sleep 1; shot "$WORK/b.png"
-result=$("$HELPER" diff "$WORK/a.png" "$WORK/b.png" 0 400 1280 800)
-echo "activated: $result"
-inside=${result#inside=}; inside=${inside%% *}
-outside=${result##*outside=}
-[ "$inside" -gt 0 ] || fail "the screen does not show the animated scene"
-[ "$outside" -eq 0 ] || fail "$outside pixels changed outside the water"
+wait_for hack_extracted || fail "the hack extracted nothing"
+motion "$HELPER" 0 400 1280 800 0
+echo "activated: inside=$INSIDE outside=$OUTSIDE"
+[ "$INSIDE" -gt 0 ] || fail "the screen does not show the animated scene"
+[ "$OUTSIDE" -eq 0 ] || fail "$OUTSIDE pixels changed outside the water"
 # The scene is on screen: its checkerboard above the water has both of its greys.
 colours=$(/usr/bin/convert "$WORK/b.png" -crop 1280x400+0+0 +repage -unique-colors txt:- | grep -vc '^#')
 [ "$colours" -ge 2 ] || fail "the land part of the scene is not on screen"
 
 "${as_user[@]}" "${userenv[@]}" xscreensaver-command -deactivate
-wait_for 50 dead "$pid" || fail "-deactivate did not end the hack"
+wait_for dead "$pid" || fail "-deactivate did not end the hack"
 [ -z "$(hack_temp)" ] || fail "the hack left temporary files: $(hack_temp)"
 "${as_user[@]}" "${userenv[@]}" xscreensaver-command -exit >/dev/null 2>&1 || true
 echo "xscreensaver_test: 1 passed, 0 failed"
