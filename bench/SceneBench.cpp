@@ -27,7 +27,7 @@ struct SceneFiles {
         MakeWaterScene(p, 3840, 2160, 0);
         // A photo-like picture: smooth gradients and some texture, quality 90.
         Jpeg = EncodeJpeg(*p.Picture, 90, true);
-        TProjectFileData d;
+        ProjectFileData d;
         d.Title = "4K";
         d.ThumbnailJpeg = EncodeJpeg(Bitmap32(80, 60, 0x404040), 90, true);
         d.PictureJpeg = Jpeg;

@@ -83,7 +83,7 @@ private:
 
 // What each channel was asked to do, kept as running figures so that the recording itself does
 // not grow with the length of the run.
-struct TChannelRecord {
+struct ChannelRecord {
     int Mode = -1;  // play mode of the entry whose clip the channel holds
     int32_t MinSeconds = 0;
     int32_t MaxSeconds = 0;
@@ -111,7 +111,7 @@ public:
     }
     void SetVolume(int, int32_t hundredthsOfDb) override { LastVolume = hundredthsOfDb; }
     void Play(int channel, bool loop) override {
-        TChannelRecord& r = Channels[static_cast<size_t>(channel)];
+        ChannelRecord& r = Channels[static_cast<size_t>(channel)];
         const uint32_t now = clock_.Now();
         if (r.Plays > 0) {
             const uint32_t interval = TicksSince(r.LastTick, now);
@@ -130,7 +130,7 @@ public:
 
     // Mode 2 sounds in the first frame at least MinInterval whole seconds after its last start;
     // mode 1 after a wait drawn from [Min, Max) whole seconds. Frames are kFrameMs apart.
-    static bool OnSchedule(const TChannelRecord& r, uint32_t interval) {
+    static bool OnSchedule(const ChannelRecord& r, uint32_t interval) {
         if (r.Mode == 2) return interval >= static_cast<uint32_t>(r.MinSeconds) * 1000 && interval < static_cast<uint32_t>(r.MinSeconds) * 1000 + kFrameMs;
         if (r.Mode == 1) {
             const uint32_t lo = static_cast<uint32_t>(std::min(r.MinSeconds, r.MaxSeconds)) * 1000;
@@ -140,7 +140,7 @@ public:
         return false;  // mode 0 starts once
     }
 
-    std::array<TChannelRecord, kChannels> Channels{};
+    std::array<ChannelRecord, kChannels> Channels{};
     std::array<bool, kChannels> Loaded{};
     int32_t LastVolume = 0;
     int64_t Frame = 0;
@@ -156,7 +156,7 @@ public:
     void StopFile() override {}
 };
 
-struct TOptions {
+struct SoakOptions {
     int64_t Frames = 200000;
     std::vector<int> Weathers = {1, 2};
     int Width = 1920;
@@ -170,8 +170,8 @@ struct TOptions {
     std::exit(2);
 }
 
-TOptions ParseOptions(int argc, char** argv) {
-    TOptions o;
+SoakOptions ParseOptions(int argc, char** argv) {
+    SoakOptions o;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto value = [&]() -> std::string {
@@ -205,8 +205,8 @@ TOptions ParseOptions(int argc, char** argv) {
 std::string WriteProgram(const std::string& folder, int weatherKind) {
     fs::create_directories(folder + "/demo");
     WriteDemoScene(folder + "/demo");
-    TAuthoredScene scene = ReadAuthoredScene(folder + "/demo/scene.ini");
-    TProjectFileData& p = scene.Project;
+    AuthoredScene scene = ReadAuthoredScene(folder + "/demo/scene.ini");
+    ProjectFileData& p = scene.Project;
     // The most particles the overlays draw.
     p.Weather = weatherKind == 1 ? TWeatherParam{1, 1000, 10, 0, 0, 9} : TWeatherParam{2, 1000, 14, 80, 12, 6};
     const int sounds = static_cast<int>(scene.Clips.size());
@@ -225,7 +225,7 @@ std::string WriteProgram(const std::string& folder, int weatherKind) {
     return path;
 }
 
-bool Soak(const TOptions& o, int weatherKind) {
+bool Soak(const SoakOptions& o, int weatherKind) {
     const char* name = weatherKind == 1 ? "snow" : "rain";
     const std::string folder = (fs::temp_directory_path() / ("calmora-soak-" + std::to_string(::getpid()) + "-" + name)).string();
     fs::remove_all(folder);
@@ -249,7 +249,7 @@ bool Soak(const TOptions& o, int weatherKind) {
     RecordingDevice audio(clock);
     SilentFallback fallback;
     NoPasswordSystem password;
-    TShowEnvironment environment;
+    ShowEnvironment environment;
     environment.ProgramPath = program;
     environment.Temp.Dir = folder + "/temp/";
     environment.SettingsPath = folder + "/Lake.ini";  // absent: speed 100, stretched, with sound
@@ -262,7 +262,7 @@ bool Soak(const TOptions& o, int weatherKind) {
         }
     };
     {
-        TfmStndAlneScr form(TShowServices{view, password, audio, fallback, clock}, environment);
+        TfmStndAlneScr form(ShowServices{view, password, audio, fallback, clock}, environment);
         form.FormCreate();
         form.FormShow();
         check(view.Errors.empty(), "the show started without an error" + (view.Errors.empty() ? "" : ": " + view.Errors[0]));
@@ -274,7 +274,7 @@ bool Soak(const TOptions& o, int weatherKind) {
             const TSoundState& s = form.SoundStates[static_cast<size_t>(i)];
             const TSoundEntry& e = form.Project->Sounds[static_cast<size_t>(i)];
             if (!s.Active || s.ClipIndex < 0) continue;
-            TChannelRecord& r = audio.Channels[static_cast<size_t>(s.ClipIndex)];
+            ChannelRecord& r = audio.Channels[static_cast<size_t>(s.ClipIndex)];
             r.Mode = e.PlayMode;
             r.MinSeconds = e.MinInterval;
             r.MaxSeconds = e.MaxInterval;
@@ -338,7 +338,7 @@ bool Soak(const TOptions& o, int weatherKind) {
         check(view.Blits == o.Frames && view.LastW == o.Width && view.LastH == o.Height, "every frame reaches the window");
 
         for (size_t k = 0; k < audio.Channels.size(); ++k) {
-            const TChannelRecord& r = audio.Channels[k];
+            const ChannelRecord& r = audio.Channels[k];
             if (r.Mode < 0) continue;
             std::printf("  clip %zu (play mode %d", k, r.Mode);
             if (r.Mode == 1) std::printf(", %d..%d s", r.MinSeconds, r.MaxSeconds);
@@ -369,7 +369,7 @@ bool Soak(const TOptions& o, int weatherKind) {
 
 int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);  // progress shows up as it happens, also in a log
-    const TOptions options = ParseOptions(argc, argv);
+    const SoakOptions options = ParseOptions(argc, argv);
     bool ok = true;
     try {
         for (const int kind : options.Weathers) ok = Soak(options, kind) && ok;

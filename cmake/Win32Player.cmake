@@ -4,19 +4,15 @@
 # stored (the system code page), so no -municode.
 enable_language(RC)
 
-# MinGW's GCC 12 reports a false -Wstringop-overflow inside std::vector::insert of an
-# initializer list (the WAV writer uses it); the native build of the same code is clean.
-target_compile_options(calmora_core PRIVATE -Wno-stringop-overflow)
-
-file(GLOB CALMORA_WIN32_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/win32/*.cpp)
+# The composition root (Win32App) sits beside main; the backend is src/backends/win32.
 add_executable(calmora_scr WIN32
   apps/calmora-scr/main.cpp
+  apps/calmora-scr/Win32App.cpp
   apps/calmora-scr/calmora-scr.rc
-  ${CALMORA_WIN32_SOURCES}
 )
 set_target_properties(calmora_scr PROPERTIES OUTPUT_NAME calmora SUFFIX .scr)
-target_compile_definitions(calmora_scr PRIVATE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601 WINVER=0x0601)
-target_link_libraries(calmora_scr PRIVATE calmora_host comctl32 gdi32 user32 advapi32 winmm dsound dxguid ole32)
+target_include_directories(calmora_scr PRIVATE apps/calmora-scr)
+target_link_libraries(calmora_scr PRIVATE calmora_win32)
 target_link_options(calmora_scr PRIVATE -static -static-libgcc -static-libstdc++ -s)
 set_property(SOURCE apps/calmora-scr/calmora-scr.rc APPEND PROPERTY OBJECT_DEPENDS
   ${CMAKE_SOURCE_DIR}/apps/calmora-scr/calmora-scr.manifest)

@@ -26,7 +26,7 @@ bool SameObject(const TAnimObject& a, const TAnimObject& b) {
 
 bool IsSettingsKey(const std::string& section, const std::string& key) {
     if (!EqualsIgnoreCase(section, kSettingsSection)) return false;
-    for (const TSettingInfo& info : SettingsTable) {
+    for (const SettingInfo& info : SettingsTable) {
         if (EqualsIgnoreCase(key, info.Key)) return true;
     }
     return false;
@@ -53,15 +53,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Settings: read any file; writing keeps everything else and reads back.
     const std::string path = ScratchFolder() + "/settings.ini";
     WriteText(path, text);
-    const TSettings read = ReadSettings(path);
+    const UserSettings read = ReadSettings(path);
     FUZZ_CHECK(read.Speed == first.ReadInteger(kSettingsSection, "Speed", 100), "Speed read differently");
-    TSettings chosen;
+    UserSettings chosen;
     chosen.Speed = read.Speed == 240 ? 45 : 240;
     chosen.Stretch = !read.Stretch;
     chosen.Proportional = !read.Proportional;
     chosen.Sound = !read.Sound;
     WriteSettings(path, chosen);
-    const TSettings back = ReadSettings(path);
+    const UserSettings back = ReadSettings(path);
     FUZZ_CHECK(back.Speed == chosen.Speed && back.Stretch == chosen.Stretch && back.Proportional == chosen.Proportional &&
                    back.Sound == chosen.Sound,
                "the settings written do not read back");

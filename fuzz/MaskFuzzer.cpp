@@ -18,7 +18,7 @@ constexpr int64_t kMaxModelPixels = 1 << 16;
 // the search; the code paths are the same as for a few million pixels.
 constexpr int64_t kMaxFuzzPixels = 1 << 22;
 
-struct TModel {
+struct MaskModel {
     bool Ok = true;
     unsigned Present = 0;
     std::vector<uint32_t> Pixels;  // row after row; white where no run reached
@@ -26,8 +26,8 @@ struct TModel {
 
 // The format read literally: every run of Count > 0 fills Count pixels of colour Index, row after
 // row; a run passing the last pixel or naming a region outside 0..4 is an error.
-TModel Model(const TDynIntArray& runs) {
-    TModel m;
+MaskModel Model(const TDynIntArray& runs) {
+    MaskModel m;
     const int64_t total = static_cast<int64_t>(runs[0]) * runs[1];
     m.Pixels.assign(static_cast<size_t>(total), 0x00FFFFFFu);
     int64_t at = 0;
@@ -35,8 +35,8 @@ TModel Model(const TDynIntArray& runs) {
         const int32_t index = runs[i] % 10;
         const int32_t count = runs[i] / 10;
         if (count <= 0) continue;
-        if (index < 0 || index > 4) return TModel{false, 0, {}};
-        if (count > total - at) return TModel{false, 0, {}};
+        if (index < 0 || index > 4) return MaskModel{false, 0, {}};
+        if (count > total - at) return MaskModel{false, 0, {}};
         if (index > 0) m.Present |= 1u << (index - 1);
         for (int32_t k = 0; k < count; ++k) m.Pixels[static_cast<size_t>(at++)] = RegionToColor(index);
     }
@@ -67,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (ok) FUZZ_CHECK(bitmap.Width() == runs[0] && bitmap.Height() == runs[1], "the mask has the wrong size");
     if (static_cast<int64_t>(runs[0]) * runs[1] > kMaxModelPixels) return 0;
-    const TModel model = Model(runs);
+    const MaskModel model = Model(runs);
     FUZZ_CHECK(ok == model.Ok, ok ? "a bad run list was accepted" : "a good run list was refused");
     if (!ok) return 0;
     FUZZ_CHECK(present == model.Present, "the set of regions differs");

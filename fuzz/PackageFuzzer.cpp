@@ -22,11 +22,11 @@ namespace {
 const std::string kCanaryText = "the canary: a planted link points here and must never be written through";
 const std::string kStaleText(3000, 'S');
 
-struct TExpected {
+struct ExpectedOutcome {
     bool Found = false;
     int64_t Position = 0;
     int32_t Count = 0;
-    TExtractStatus Status = TExtractStatus::Complete;
+    ExtractStatus Status = ExtractStatus::Complete;
     // Per target index below min(targets, Count): the content it must hold (or none for a skipped one).
     std::vector<std::vector<uint8_t>> Content;
 };
@@ -36,8 +36,8 @@ int32_t Le32(const uint8_t* p) {
 }
 
 // The package as the format describes it, read without any cleverness.
-TExpected Model(const uint8_t* file, size_t size, const std::vector<bool>& copied, size_t targets, size_t link) {
-    TExpected e;
+ExpectedOutcome Model(const uint8_t* file, size_t size, const std::vector<bool>& copied, size_t targets, size_t link) {
+    ExpectedOutcome e;
     int64_t markerEnd = -1;
     for (size_t at = 0; at + kMarkerLength <= size && markerEnd < 0; ++at) {
         int k = 0;
@@ -48,8 +48,8 @@ TExpected Model(const uint8_t* file, size_t size, const std::vector<bool>& copie
     e.Found = true;
     e.Position = markerEnd;
     e.Count = Le32(file + markerEnd);
-    auto fail = [&e](TExtractStatus s) {
-        if (e.Status == TExtractStatus::Complete) e.Status = s;
+    auto fail = [&e](ExtractStatus s) {
+        if (e.Status == ExtractStatus::Complete) e.Status = s;
     };
     int64_t pos = markerEnd + 4;
     bool ended = false;
@@ -59,18 +59,18 @@ TExpected Model(const uint8_t* file, size_t size, const std::vector<bool>& copie
         int32_t entrySize = 0;
         if (!ended && pos + 4 > static_cast<int64_t>(size)) {
             ended = true;
-            fail(TExtractStatus::EndedEarly);
+            fail(ExtractStatus::EndedEarly);
         }
         if (!ended) {
             entrySize = Le32(file + pos);
             pos += 4;
             if (entrySize < 0) {
                 ended = true;
-                fail(TExtractStatus::BadSize);
+                fail(ExtractStatus::BadSize);
             }
         }
         // A target that cannot be created (the planted link) fails once its size has been read.
-        if (static_cast<size_t>(i) == link) fail(TExtractStatus::TargetFailed);
+        if (static_cast<size_t>(i) == link) fail(ExtractStatus::TargetFailed);
         const bool copy = copied[static_cast<size_t>(i)];
         if (!copy && !ended) {
             pos += entrySize;
@@ -79,7 +79,7 @@ TExpected Model(const uint8_t* file, size_t size, const std::vector<bool>& copie
             if (end > pos) content.assign(file + pos, file + end);
             if (end < pos + entrySize) {
                 ended = true;
-                fail(TExtractStatus::EndedEarly);
+                fail(ExtractStatus::EndedEarly);
             }
             pos += entrySize;
         }
@@ -88,12 +88,12 @@ TExpected Model(const uint8_t* file, size_t size, const std::vector<bool>& copie
     return e;
 }
 
-const char* StatusName(TExtractStatus s) {
+const char* StatusName(ExtractStatus s) {
     switch (s) {
-        case TExtractStatus::Complete: return "Complete";
-        case TExtractStatus::EndedEarly: return "EndedEarly";
-        case TExtractStatus::BadSize: return "BadSize";
-        case TExtractStatus::TargetFailed: return "TargetFailed";
+        case ExtractStatus::Complete: return "Complete";
+        case ExtractStatus::EndedEarly: return "EndedEarly";
+        case ExtractStatus::BadSize: return "BadSize";
+        case ExtractStatus::TargetFailed: return "TargetFailed";
     }
     return "?";
 }
@@ -102,7 +102,7 @@ const char* StatusName(TExtractStatus s) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < kPackageHeaderSize) return 0;
-    const TPackageInputHeader header = ParsePackageHeader(data);
+    const PackageInputHeader header = ParsePackageHeader(data);
     const uint8_t* file = data + kPackageHeaderSize;
     const size_t fileSize = size - kPackageHeaderSize;
 
@@ -133,7 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int64_t position = -7;
     int32_t count = -9;
     const bool found = FindPackage(input, position, count);
-    const TExpected expected = Model(file, fileSize, copied, targetCount, targets.size() > link && !targets[link].empty() ? link : SIZE_MAX);
+    const ExpectedOutcome expected = Model(file, fileSize, copied, targetCount, targets.size() > link && !targets[link].empty() ? link : SIZE_MAX);
     FUZZ_CHECK(found == expected.Found, "FindPackage found=" + std::to_string(found));
     if (found) {
         FUZZ_CHECK(position == expected.Position && count == expected.Count, "FindPackage position or count");
@@ -142,7 +142,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     bool threw = false;
-    TExtractResult result;
+    ExtractResult result;
     try {
         result = ExtractEntries(input, targets);
     } catch (const PackageError&) {
@@ -191,7 +191,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (found) {
         FUZZ_CHECK(result.Status == expected.Status,
                    std::string("status ") + StatusName(result.Status) + ", expected " + StatusName(expected.Status));
-        FUZZ_CHECK((result.Status == TExtractStatus::Complete) == result.Message.empty(), "a failure without a message");
+        FUZZ_CHECK((result.Status == ExtractStatus::Complete) == result.Message.empty(), "a failure without a message");
     }
     return 0;
 }

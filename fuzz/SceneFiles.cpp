@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "FuzzSupport.h"
+#include "authoring/Png.h"
 #include "platform/Bitmap32.h"
 #include "platform/Jpeg.h"
-#include "platform/Png.h"
 #include "platform/Wav.h"
 #include "scene/uFileIO.h"
 

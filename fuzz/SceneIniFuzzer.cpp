@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string ini = g_folder + "/scene.ini";
     WriteBytes(ini, data, size);
-    TAuthoredScene scene;
+    AuthoredScene scene;
     try {
         scene = ReadAuthoredScene(ini);
     } catch (const AuthoringError& e) {
@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     Trace("accepted");
-    const TProjectFileData& p = scene.Project;
+    const ProjectFileData& p = scene.Project;
     for (const auto& clip : scene.Clips) {
         if (clip.empty()) continue;
         try {

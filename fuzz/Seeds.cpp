@@ -67,8 +67,8 @@ std::vector<uint8_t> Packed(const std::vector<uint8_t>& player, const std::vecto
     return out;
 }
 
-TProjectFileData Scene(int w, int h, const std::vector<std::string>& rows) {
-    TProjectFileData p = test::SmallProject(w, h);
+ProjectFileData Scene(int w, int h, const std::vector<std::string>& rows) {
+    ProjectFileData p = test::SmallProject(w, h);
     if (!rows.empty()) p.MaskRuns = test::RunsOf(rows);
     return p;
 }
@@ -106,8 +106,8 @@ int main(int argc, char** argv) {
         const std::string demo = root + "/.demo";
         fs::create_directories(demo);
         WriteDemoScene(demo);
-        const TAuthoredScene lake = ReadAuthoredScene(demo + "/scene.ini");
-        const TAuthoredScene snow = ReadAuthoredScene(demo + "/snow.ini");
+        const AuthoredScene lake = ReadAuthoredScene(demo + "/scene.ini");
+        const AuthoredScene snow = ReadAuthoredScene(demo + "/snow.ini");
         const std::vector<uint8_t> lakeProject = WriteProjectFile(lake.Project);
         const std::vector<uint8_t> snowProject = WriteProjectFile(snow.Project);
         std::vector<uint8_t> water, bird;
@@ -118,10 +118,10 @@ int main(int argc, char** argv) {
         ReadWholeFile(demo + "/snow.ini", snowIni);
 
         // Small scenes from the unit tests' fixtures.
-        std::vector<std::pair<std::string, TProjectFileData>> small;
+        std::vector<std::pair<std::string, ProjectFileData>> small;
         small.emplace_back("small", Scene(8, 6, {}));
         {
-            TProjectFileData p = Scene(6, 4, {"000000", "001100", "112222", "334444"});
+            ProjectFileData p = Scene(6, 4, {"000000", "001100", "112222", "334444"});
             p.Waves[0].Amplitude = 3, p.Waves[0].WaveCount = 4, p.Waves[0].Speed = 20, p.Waves[0].Direction = 1;
             p.Waves[0].VertRipple = 1, p.Waves[0].Perspective = 1, p.Waves[0].Reflection = 1;
             p.Waves[1].HorzRipple = 1, p.Waves[1].Jitter = 3, p.Waves[1].Amplitude = 2;
@@ -133,14 +133,14 @@ int main(int argc, char** argv) {
             small.emplace_back("regions", p);
         }
         {
-            TProjectFileData p = Scene(5, 3, {"00000", "11111", "11111"});
+            ProjectFileData p = Scene(5, 3, {"00000", "11111", "11111"});
             p.WaveRecordCount = 1;
             p.Weather = TWeatherParam{2, 300, 14, 80, 12, 0};
             p.HasSoundEntries = false;
             small.emplace_back("rain-one-record", p);
         }
         {
-            TProjectFileData p = Scene(4, 4, {"2222", "2222", "0000", "0000"});
+            ProjectFileData p = Scene(4, 4, {"2222", "2222", "0000", "0000"});
             p.Title = "Caf\xe9";
             p.SoundName = "background.wav";
             p.HasTrailer = true;
@@ -161,11 +161,11 @@ int main(int argc, char** argv) {
         const std::vector<uint8_t> shortWater = Cut(water, kClipSeedBytes);
         const std::vector<uint8_t> shortBird = Cut(bird, kClipSeedBytes);
         const std::vector<uint8_t> smallProject = WriteProjectFile(small[1].second);
-        const TPackageInputHeader preview{1, 0, kNoLink};
-        const TPackageInputHeader show{4, 0x0002, kNoLink};
-        const TPackageInputHeader showStale{4, 0x0002, static_cast<uint8_t>(kNoLink | kStaleTargets)};
-        const TPackageInputHeader showLink{4, 0x0002, 2};
-        const TPackageInputHeader many{kMaxTargets, 0x0002, static_cast<uint8_t>(kNoLink | kStaleTargets)};
+        const PackageInputHeader preview{1, 0, kNoLink};
+        const PackageInputHeader show{4, 0x0002, kNoLink};
+        const PackageInputHeader showStale{4, 0x0002, static_cast<uint8_t>(kNoLink | kStaleTargets)};
+        const PackageInputHeader showLink{4, 0x0002, 2};
+        const PackageInputHeader many{kMaxTargets, 0x0002, static_cast<uint8_t>(kNoLink | kStaleTargets)};
         package.Add("demo-show", PackageInput(show, Packed(FakePlayer(256), {lakeProject, {}, shortWater, shortBird})));
         package.Add("demo-preview", PackageInput(preview, Packed(FakePlayer(256), {lakeProject, {}, shortWater, shortBird})));
         const std::vector<uint8_t> smallPackage = Packed(FakePlayer(100), {smallProject, {}, shortWater, shortBird});
@@ -187,7 +187,7 @@ int main(int argc, char** argv) {
         programs.Add("no-package.scr", FakePlayer(300));
         programs.Add("damaged-project.scr", Packed(FakePlayer(64), {Cut(smallProject, 900), {}, shortBird}));
         {
-            TProjectFileData p = small[2].second;  // rain, one wave record, no sound entries
+            ProjectFileData p = small[2].second;  // rain, one wave record, no sound entries
             programs.Add("rain.scr", Packed(FakePlayer(64), {WriteProjectFile(p)}));
         }
 
@@ -240,7 +240,7 @@ int main(int argc, char** argv) {
         Corpus ini(root, "ini");
         {
             const std::string path = root + "/.settings.ini";
-            WriteSettings(path, TSettings{});
+            WriteSettings(path, UserSettings{});
             std::string text;
             ReadWholeFile(path, text);
             ini.Add("settings-default", text);

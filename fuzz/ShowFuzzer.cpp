@@ -81,12 +81,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     NoFallback fallback;
     NoPasswordSystem password;
     FakeTickSource clock(UINT32_MAX - 50);
-    TShowEnvironment environment;
+    ShowEnvironment environment;
     environment.ProgramPath = program;
     environment.Temp.Dir = root + "/temp/";
     environment.SettingsPath = root + "/Lake.ini";
     {
-        TfmStndAlneScr form(TShowServices{view, password, audio, fallback, clock}, environment);
+        TfmStndAlneScr form(ShowServices{view, password, audio, fallback, clock}, environment);
         form.FormCreate();
         form.FormShow();
         for (int i = 0; i < 3; ++i) {

@@ -10,12 +10,13 @@
 #include <vector>
 
 #include "FuzzSupport.h"
+#include "backends/sdl/PlayerSwitches.h"
 #include "config/Settings.h"
-#include "host/PlayerSwitches.h"
 #include "host/StandAloneScr.h"
 
 using namespace calmora;
 using namespace calmora::fuzz;
+using namespace calmora::sdl;
 
 namespace {
 
@@ -59,8 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The screensaver table is total: every switch and extension gives one mode.
     const std::string runSwitch = ReadRunSwitch(args);
     FUZZ_CHECK(runSwitch.size() <= 2, "the run switch is cut to two characters");
-    const TRunMode mode = ModeFor(runSwitch, UpperExtension(args[0]));
-    FUZZ_CHECK(mode >= TRunMode::None && mode <= TRunMode::Configure, "a mode outside the table");
+    const RunMode mode = ModeFor(runSwitch, UpperExtension(args[0]));
+    FUZZ_CHECK(mode >= RunMode::None && mode <= RunMode::Configure, "a mode outside the table");
     for (const std::string& a : args) {
         int64_t handle = 0;
         int64_t model = 0;
@@ -76,18 +77,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
 
-    const TPlayerCommand command = ParsePlayerCommand(args, haveVariable ? xscreensaverWindow.c_str() : nullptr);
+    const PlayerCommand command = ParsePlayerCommand(args, haveVariable ? xscreensaverWindow.c_str() : nullptr);
     if (!command.Error.empty()) return 0;
-    if (command.Target == TPlayerTarget::Table) {
+    if (command.Target == PlayerTarget::Table) {
         FUZZ_CHECK(!command.TableArgs.empty(), "the table gets no program name");
         const std::string ext = UpperExtension(command.TableArgs[0]);
         FUZZ_CHECK(ext == ".SCR" || ext == ".EXE", "the table's program name has no form: " + command.TableArgs[0]);
-    } else if (command.Target == TPlayerTarget::WindowId) {
+    } else if (command.Target == PlayerTarget::WindowId) {
         FUZZ_CHECK(command.WindowId != 0, "window id 0");
     }
     // The option flags take digits only: no flag can give a negative speed.
     for (size_t k = 0; k < SettingsTable.size(); ++k) {
-        if (SettingsTable[k].IntField == &TSettings::Speed && command.Overrides.Given[k]) {
+        if (SettingsTable[k].IntField == &UserSettings::Speed && command.Overrides.Given[k]) {
             FUZZ_CHECK(command.Overrides.Values.Speed >= 0, "a negative speed flag");
         }
     }

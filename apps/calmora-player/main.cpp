@@ -1,25 +1,24 @@
 // calmora-player: the screensaver player on Linux. Appended to it (`calmora pack --player`), a
 // scene runs as a program, as a ".scr"-named screensaver, or as an XScreenSaver hack.
 #include <SDL.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "backends/sdl/GtkConfigDialog.h"
+#include "backends/sdl/LockFile.h"
+#include "backends/sdl/PlayerSwitches.h"
+#include "backends/sdl/SdlPreview.h"
+#include "backends/sdl/SdlShow.h"
+#include "backends/sdl/X11Support.h"
 #include "config/OptionFlags.h"
 #include "config/Settings.h"
-#include "host/PlayerSwitches.h"
 #include "host/StandAloneScr.h"
 #include "platform/FileSystem.h"
-#include "platform/sdl/GtkConfigDialog.h"
-#include "platform/sdl/LockFile.h"
-#include "platform/sdl/SdlPreview.h"
-#include "platform/sdl/SdlShow.h"
-#include "platform/sdl/X11Support.h"
 
-namespace calmora {
+namespace calmora::sdl {
 namespace {
 
 bool StartVideo() {
@@ -32,8 +31,8 @@ bool StartVideo() {
     return true;
 }
 
-TShowEnvironment ShowEnvironment(const TPlayerCommand& command, bool windowed, const std::string& tag) {
-    TShowEnvironment environment;
+ShowEnvironment MakeShowEnvironment(const PlayerCommand& command, bool windowed, const std::string& tag) {
+    ShowEnvironment environment;
     environment.ProgramPath = ExecutablePath();
     environment.Windowed = windowed;
     environment.Temp.Dir = TempFolder();
@@ -45,15 +44,15 @@ TShowEnvironment ShowEnvironment(const TPlayerCommand& command, bool windowed, c
 
 class LinuxApp final : public ScreenSaverApp {
 public:
-    explicit LinuxApp(const TPlayerCommand& command)
-        : command_(command), guard_(TempFolder().empty() ? std::string() : TempFolder() + "~QVStndAlneScreenSaverSemaphore.lock") {}
+    explicit LinuxApp(const PlayerCommand& command)
+        : command_(command), guard_(TempFolder().empty() ? std::string() : TempFolder() + "~" + kSingleInstanceName + ".lock") {}
 
     SingleInstance& Guard() override { return guard_; }
     // Screensaver passwords belong to Windows' password providers; on Linux there is none.
     void ChangePassword(int64_t) override {}
     void RunPreview(int64_t host) override {
         if (!StartVideo()) return;
-        TTempNames temp{TempFolder(), {}};
+        TempNames temp{TempFolder(), {}};
         if (temp.Dir.empty()) return;
         RunSdlPreview(static_cast<uint64_t>(host), ExecutablePath(), temp.ProjectFile());
     }
@@ -63,14 +62,14 @@ public:
             return;
         }
         SDL_SetHint(SDL_HINT_APP_NAME, kApplicationTitle);
-        TSdlShowOptions options;
+        SdlShowOptions options;
         options.Fps = command_.Fps;
-        RunSdlShow(ShowEnvironment(command_, windowed, {}), options);
+        RunSdlShow(MakeShowEnvironment(command_, windowed, {}), options);
     }
     void RunConfigure() override {
-        TConfigEnvironment environment;
+        ConfigEnvironment environment;
         environment.ProgramPath = ExecutablePath();
-        environment.Temp = TTempNames{TempFolder(), {}};
+        environment.Temp = TempNames{TempFolder(), {}};
         environment.SettingsPath = SettingsFileName();
         exitCode_ = RunGtkConfig(environment);
     }
@@ -80,48 +79,49 @@ public:
     int ExitCode() const { return exitCode_; }
 
 private:
-    const TPlayerCommand& command_;
+    const PlayerCommand& command_;
     LockFileInstance guard_;
     int exitCode_ = 0;
 };
 
 // The XScreenSaver forms: no lock (the daemon runs one hack per screen and restarts them at will),
 // temporary names of this process, input left to the daemon.
-int RunHack(const TPlayerCommand& command) {
+int RunHack(const PlayerCommand& command) {
     if (!StartVideo()) return 1;
-    TSdlShowOptions options;
+    SdlShowOptions options;
     options.Hack = true;
     options.Fps = command.Fps;
-    if (command.Target == TPlayerTarget::WindowId) {
+    if (command.Target == PlayerTarget::WindowId) {
         options.ForeignWindow = command.WindowId;
-    } else if (command.Target == TPlayerTarget::Root) {
+    } else if (command.Target == PlayerTarget::Root) {
         // The virtual root that the daemon names, else the real root window.
         uint64_t id = 0;
         const char* variable = std::getenv("XSCREENSAVER_WINDOW");
         if (variable == nullptr || !ParseWindowId(variable, id)) id = X11Connection().Root();
         options.ForeignWindow = id;
     }
-    if (command.Target != TPlayerTarget::NewWindow && options.ForeignWindow == 0) {
+    if (command.Target != PlayerTarget::NewWindow && options.ForeignWindow == 0) {
         std::fprintf(stderr, "calmora-player: no window to draw into\n");
         return 1;
     }
-    const std::string tag = std::to_string(::getpid());
-    RunSdlShow(ShowEnvironment(command, command.Target == TPlayerTarget::NewWindow, tag), options);
+    const std::string tag = std::to_string(ProcessId());
+    RunSdlShow(MakeShowEnvironment(command, command.Target == PlayerTarget::NewWindow, tag), options);
     return 0;
 }
 
 }  // namespace
-}  // namespace calmora
+}  // namespace calmora::sdl
 
 int main(int argc, char** argv) {
     using namespace calmora;
+    using namespace calmora::sdl;
     const std::vector<std::string> args(argv, argv + argc);
     if (args.size() >= 2 && args[1] == "--xscreensaver-xml") {
         // XScreenSaver's option file for this player, installed under the name given.
         std::fputs(XScreenSaverOptionFile(args.size() > 2 ? args[2] : NameOf(args[0])).c_str(), stdout);
         return 0;
     }
-    const TPlayerCommand command = ParsePlayerCommand(args, std::getenv("XSCREENSAVER_WINDOW"));
+    const PlayerCommand command = ParsePlayerCommand(args, std::getenv("XSCREENSAVER_WINDOW"));
     if (!command.Error.empty()) {
         std::fprintf(stderr, "calmora-player: %s\n%s", command.Error.c_str(), PlayerUsage(NameOf(args[0])).c_str());
         return 2;
@@ -137,7 +137,7 @@ int main(int argc, char** argv) {
     }
     InstallShowSignalHandlers();
     int code;
-    if (command.Target != TPlayerTarget::Table) {
+    if (command.Target != PlayerTarget::Table) {
         code = RunHack(command);
     } else {
         LinuxApp app(command);

@@ -5,8 +5,8 @@
 
 #include <commctrl.h>
 
+#include "Win32App.h"
 #include "host/StandAloneScr.h"
-#include "platform/win32/Win32App.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};

@@ -10,8 +10,8 @@ int ExtractCommand(const Args& args) {
     if (args.size() < 2) throw UsageError("extract needs at least one TARGET");
     const std::vector<std::string> targets(args.begin() + 1, args.end());
     try {
-        const TExtractResult result = ExtractEntries(args[0], targets);
-        if (result.Status != TExtractStatus::Complete) {
+        const ExtractResult result = ExtractEntries(args[0], targets);
+        if (result.Status != ExtractStatus::Complete) {
             std::fprintf(stderr, "calmora: %s: %s\n", args[0].c_str(), result.Message.c_str());
             return 1;
         }

@@ -37,7 +37,7 @@ int PackCommand(const Args& args) {
     if (ini.empty()) throw UsageError("pack needs a SCENE.ini");
     if (out.empty()) throw UsageError("pack needs -o OUT");
 
-    TAuthoredScene scene;
+    AuthoredScene scene;
     try {
         scene = ReadAuthoredScene(ini);
     } catch (const AuthoringError& e) {

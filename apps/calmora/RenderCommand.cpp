@@ -3,8 +3,8 @@
 
 #include "Commands.h"
 #include "ShowSetup.h"
-#include "platform/Gif.h"
-#include "platform/Png.h"
+#include "authoring/Gif.h"
+#include "authoring/Png.h"
 
 namespace calmora {
 

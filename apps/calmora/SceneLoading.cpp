@@ -11,7 +11,7 @@ bool LoadScene(const std::string& path, TProject& project, std::string& error) {
         const SceneSource source(path);
         if (project.LoadFromFile(source.ProjectPath())) return true;
         error = path + ": " + project.LastError();
-        if (source.Extraction().Status != TExtractStatus::Complete) error += " (" + source.Extraction().Message + ")";
+        if (source.Extraction().Status != ExtractStatus::Complete) error += " (" + source.Extraction().Message + ")";
     } catch (const std::exception& e) {
         error = e.what();
     }

@@ -6,10 +6,10 @@
 #include <stdexcept>
 #include <vector>
 
+#include "authoring/Png.h"
 #include "platform/Bitmap32.h"
 #include "platform/FileSystem.h"
 #include "platform/Jpeg.h"
-#include "platform/Png.h"
 #include "platform/Wav.h"
 
 namespace calmora {

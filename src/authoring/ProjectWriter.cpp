@@ -42,7 +42,7 @@ TSoundEntry Cleaned(const TSoundEntry& e) {
 
 }  // namespace
 
-std::vector<uint8_t> WriteProjectFile(const TProjectFileData& data) {
+std::vector<uint8_t> WriteProjectFile(const ProjectFileData& data) {
     Writer w;
     w.Bytes(kProjectSignature, 8);
     w.String(data.Title);
@@ -68,10 +68,10 @@ std::vector<uint8_t> WriteProjectFile(const TProjectFileData& data) {
     return w.out;
 }
 
-TProjectFileData ReadProjectFileData(const std::string& path) {
+ProjectFileData ReadProjectFileData(const std::string& path) {
     TFileLoader loader;
     loader.ReadProjectFile(path);
-    TProjectFileData data;
+    ProjectFileData data;
     data.Title = loader.Title();
     data.Description = loader.Description();
     data.ThumbnailJpeg = loader.ThumbnailJpeg;

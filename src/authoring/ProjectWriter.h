@@ -9,7 +9,7 @@
 
 namespace calmora {
 
-struct TProjectFileData {
+struct ProjectFileData {
     std::string Title;        // Windows-1252 bytes
     std::string Description;  // Windows-1252 bytes
     std::vector<uint8_t> ThumbnailJpeg;
@@ -26,8 +26,8 @@ struct TProjectFileData {
 };
 
 // The project file bytes. Reserved bytes of the records are written as 0.
-std::vector<uint8_t> WriteProjectFile(const TProjectFileData& data);
+std::vector<uint8_t> WriteProjectFile(const ProjectFileData& data);
 // Reads a project file as stored (no defaults applied); throws ProjectError.
-TProjectFileData ReadProjectFileData(const std::string& path);
+ProjectFileData ReadProjectFileData(const std::string& path);
 
 }  // namespace calmora

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "authoring/MaskEncoder.h"
+#include "authoring/Png.h"
 #include "platform/Cp1252.h"
 #include "platform/FileSystem.h"
 #include "platform/IniFile.h"
 #include "platform/Jpeg.h"
-#include "platform/Png.h"
 #include "platform/Resize.h"
 #include "platform/Wav.h"
 #include "scene/uFileIO.h"
@@ -131,11 +131,11 @@ std::string EscapeText(const std::string& text) {
     return out;
 }
 
-TAuthoredScene ReadAuthoredScene(const std::string& iniPath) {
+AuthoredScene ReadAuthoredScene(const std::string& iniPath) {
     Reader reader(iniPath);
     reader.Load();
-    TAuthoredScene scene;
-    TProjectFileData& p = scene.Project;
+    AuthoredScene scene;
+    ProjectFileData& p = scene.Project;
     p.Title = reader.Text("Scene", "Title");
     p.Description = reader.Text("Scene", "Description");
     p.SoundName = reader.Text("Scene", "SoundName");

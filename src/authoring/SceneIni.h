@@ -14,14 +14,14 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-struct TAuthoredScene {
-    TProjectFileData Project;
+struct AuthoredScene {
+    ProjectFileData Project;
     // Clip bytes in sound order (package entries 2, 3, ...); empty for a sound without a file.
     std::vector<std::vector<uint8_t>> Clips;
 };
 
 // Reads scene.ini and the files it names; throws AuthoringError.
-TAuthoredScene ReadAuthoredScene(const std::string& iniPath);
+AuthoredScene ReadAuthoredScene(const std::string& iniPath);
 
 // "\n" is a line break (CR LF), "\\" a backslash, "\xHH" any other byte.
 std::string UnescapeText(const std::string& text);

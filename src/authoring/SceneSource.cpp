@@ -6,21 +6,13 @@
 #include "platform/FileSystem.h"
 #include "scene/uCommonConst.h"
 
-#ifdef _WIN32
-#include <process.h>
-#define CALMORA_PID _getpid()
-#else
-#include <unistd.h>
-#define CALMORA_PID ::getpid()
-#endif
-
 namespace calmora {
 
 std::string UniqueTempName(const std::string& stem) {
     static std::atomic<int> counter{0};
     std::string folder = TempFolder();
     if (folder.empty()) throw PackageError("no private temporary folder is available");
-    return folder + stem + "-" + std::to_string(CALMORA_PID) + "-" + std::to_string(counter++);
+    return folder + stem + "-" + std::to_string(ProcessId()) + "-" + std::to_string(counter++);
 }
 
 SceneSource::SceneSource(const std::string& path) : path_(path) {
@@ -36,7 +28,7 @@ SceneSource::SceneSource(const std::string& path) : path_(path) {
         projectPath_ = path;
         return;
     }
-    const TPackageLocation location = FindPackage(path);
+    const PackageLocation location = FindPackage(path);
     if (!location.Found) throw PackageError(path + " is no project file and holds no scene package");
     isPackage_ = true;
     count_ = location.Count;

@@ -20,7 +20,7 @@ public:
     const std::string& ProjectPath() const { return projectPath_; }
     bool IsPackage() const { return isPackage_; }
     int32_t EntryCount() const { return count_; }
-    const TExtractResult& Extraction() const { return extraction_; }
+    const ExtractResult& Extraction() const { return extraction_; }
     // Entries 2.. of the package (the clips); empty for a bare project file.
     std::vector<std::vector<uint8_t>> ReadClips() const;
 
@@ -30,7 +30,7 @@ private:
     std::string tempPath_;
     bool isPackage_ = false;
     int32_t count_ = 0;
-    TExtractResult extraction_;
+    ExtractResult extraction_;
 };
 
 // A file name in the private temporary folder that no other process of ours uses.

@@ -2,12 +2,12 @@
 
 #include <stdexcept>
 
+#include "authoring/Png.h"
 #include "authoring/ProjectWriter.h"
 #include "authoring/SceneIni.h"
 #include "authoring/SceneSource.h"
 #include "platform/Cp1252.h"
 #include "platform/FileSystem.h"
-#include "platform/Png.h"
 #include "scene/uFileIO.h"
 
 namespace calmora {
@@ -25,7 +25,7 @@ void UnpackScene(const std::string& scenePath, const std::string& folderIn) {
     std::string folder = folderIn;
     if (!folder.empty() && folder.back() != '/' && folder.back() != '\\') folder += '/';
     const SceneSource source(scenePath);
-    const TProjectFileData p = ReadProjectFileData(source.ProjectPath());
+    const ProjectFileData p = ReadProjectFileData(source.ProjectPath());
     const auto clips = source.ReadClips();
 
     Write(folder + "picture.jpg", p.PictureJpeg.data(), p.PictureJpeg.size());

@@ -4,11 +4,11 @@
 
 namespace calmora {
 
-TSettings ApplyOverrides(TSettings settings, const TSettingsOverrides& overrides) {
+UserSettings ApplyOverrides(UserSettings settings, const SettingsOverrides& overrides) {
     for (size_t k = 0; k < SettingsTable.size(); ++k) {
         if (!overrides.Given[k]) continue;
-        const TSettingInfo& info = SettingsTable[k];
-        if (info.Kind == TSettingKind::Integer) {
+        const SettingInfo& info = SettingsTable[k];
+        if (info.Kind == SettingKind::Integer) {
             settings.*info.IntField = overrides.Values.*info.IntField;
         } else {
             settings.*info.BoolField = overrides.Values.*info.BoolField;
@@ -17,28 +17,28 @@ TSettings ApplyOverrides(TSettings settings, const TSettingsOverrides& overrides
     return settings;
 }
 
-std::string FlagOf(const TSettingInfo& info) {
+std::string FlagOf(const SettingInfo& info) {
     std::string flag = "--";
     for (const char* c = info.Key; *c != '\0'; ++c) flag += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
     return flag;
 }
 
-TFlagResult TakeSettingFlag(const std::vector<std::string>& args, size_t& i, TSettingsOverrides& overrides,
+FlagResult TakeSettingFlag(const std::vector<std::string>& args, size_t& i, SettingsOverrides& overrides,
                             std::string& error) {
     const std::string& a = args[i];
     for (size_t k = 0; k < SettingsTable.size(); ++k) {
-        const TSettingInfo& info = SettingsTable[k];
+        const SettingInfo& info = SettingsTable[k];
         const std::string flag = FlagOf(info);
-        if (info.Kind == TSettingKind::Boolean) {
+        if (info.Kind == SettingKind::Boolean) {
             if (a != flag && a != "--no-" + flag.substr(2)) continue;
             overrides.Values.*info.BoolField = a == flag;
             overrides.Given[k] = true;
-            return TFlagResult::Taken;
+            return FlagResult::Taken;
         }
         if (a != flag) continue;
         if (i + 1 >= args.size()) {
             error = flag + " needs a value";
-            return TFlagResult::Error;
+            return FlagResult::Error;
         }
         const std::string& v = args[++i];
         bool digits = !v.empty() && v.size() <= 9;
@@ -49,13 +49,13 @@ TFlagResult TakeSettingFlag(const std::vector<std::string>& args, size_t& i, TSe
         }
         if (!digits) {
             error = flag + " needs a whole number, not '" + v + "'";
-            return TFlagResult::Error;
+            return FlagResult::Error;
         }
         overrides.Values.*info.IntField = value;
         overrides.Given[k] = true;
-        return TFlagResult::Taken;
+        return FlagResult::Taken;
     }
-    return TFlagResult::NotAFlag;
+    return FlagResult::NotAFlag;
 }
 
 std::string XScreenSaverOptionFile(const std::string& command) {
@@ -66,10 +66,10 @@ std::string XScreenSaverOptionFile(const std::string& command) {
         "     descriptions (Debian: /usr/share/xscreensaver/config/), NAME being the player's name. -->\n"
         "<screensaver name=\"" + command + "\" _label=\"Calmora: " + command + "\">\n"
         "  <command arg=\"--root\"/>\n";
-    for (const TSettingInfo& info : SettingsTable) {
+    for (const SettingInfo& info : SettingsTable) {
         const std::string flag = FlagOf(info);
         const std::string id = flag.substr(2);
-        if (info.Kind == TSettingKind::Integer) {
+        if (info.Kind == SettingKind::Integer) {
             xml += "  <number id=\"" + id + "\" type=\"slider\" arg=\"" + flag + " %\" _label=\"" + info.Label +
                    "\" low=\"" + std::to_string(info.Min) + "\" high=\"" + std::to_string(info.Max) +
                    "\" default=\"" + std::to_string(info.Default) + "\"/>\n";

@@ -10,20 +10,20 @@
 namespace calmora {
 
 // Values given on the command line for one run; a setting not given keeps the file's value.
-struct TSettingsOverrides {
-    TSettings Values;
+struct SettingsOverrides {
+    UserSettings Values;
     std::array<bool, SettingsTable.size()> Given{};
 };
 
 // The file's settings with the given overrides applied.
-TSettings ApplyOverrides(TSettings settings, const TSettingsOverrides& overrides);
+UserSettings ApplyOverrides(UserSettings settings, const SettingsOverrides& overrides);
 
 // "--speed", "--stretch", ... (the key in lower case).
-std::string FlagOf(const TSettingInfo& info);
+std::string FlagOf(const SettingInfo& info);
 
-enum class TFlagResult { NotAFlag, Taken, Error };
+enum class FlagResult { NotAFlag, Taken, Error };
 // Takes args[i] (and its value) when it is a setting flag; `error` says what is wrong.
-TFlagResult TakeSettingFlag(const std::vector<std::string>& args, size_t& i, TSettingsOverrides& overrides,
+FlagResult TakeSettingFlag(const std::vector<std::string>& args, size_t& i, SettingsOverrides& overrides,
                             std::string& error);
 
 // XScreenSaver's description of the player's options (calmora.xml), for a player installed as

@@ -7,11 +7,11 @@
 
 namespace calmora {
 
-const std::array<TSettingInfo, 4> SettingsTable = {{
-    {"Speed", TSettingKind::Integer, 100, 10, 500, "Speed", &TSettings::Speed, nullptr},
-    {"Stretch", TSettingKind::Boolean, 1, 0, 1, "Stretch", nullptr, &TSettings::Stretch},
-    {"Proportional", TSettingKind::Boolean, 0, 0, 1, "Proportional", nullptr, &TSettings::Proportional},
-    {"Sound", TSettingKind::Boolean, 1, 0, 1, "Sound", nullptr, &TSettings::Sound},
+const std::array<SettingInfo, 4> SettingsTable = {{
+    {"Speed", SettingKind::Integer, 100, 10, 500, "Speed", &UserSettings::Speed, nullptr},
+    {"Stretch", SettingKind::Boolean, 1, 0, 1, "Stretch", nullptr, &UserSettings::Stretch},
+    {"Proportional", SettingKind::Boolean, 0, 0, 1, "Proportional", nullptr, &UserSettings::Proportional},
+    {"Sound", SettingKind::Boolean, 1, 0, 1, "Sound", nullptr, &UserSettings::Sound},
 }};
 
 std::string SettingsFileNameFor(const std::string& executablePath) {
@@ -30,19 +30,16 @@ std::string LinuxSettingsFileNameFor(const std::string& executablePath, const st
 }
 
 std::string SettingsFileName() {
-#ifdef _WIN32
-    return SettingsFileNameFor(ExecutablePath());
-#else
-    return LinuxSettingsFileNameFor(ExecutablePath(), ConfigFolder());
-#endif
+    return SettingsBesideProgram() ? SettingsFileNameFor(ExecutablePath())
+                                   : LinuxSettingsFileNameFor(ExecutablePath(), ConfigFolder());
 }
 
-TSettings ReadSettings(const std::string& path) {
+UserSettings ReadSettings(const std::string& path) {
     IniFile ini;
     ini.LoadFromFile(path);
-    TSettings settings;
-    for (const TSettingInfo& info : SettingsTable) {
-        if (info.Kind == TSettingKind::Integer) {
+    UserSettings settings;
+    for (const SettingInfo& info : SettingsTable) {
+        if (info.Kind == SettingKind::Integer) {
             settings.*info.IntField = ini.ReadInteger(kSettingsSection, info.Key, info.Default);
         } else {
             settings.*info.BoolField = ini.ReadBool(kSettingsSection, info.Key, info.Default != 0);
@@ -51,11 +48,11 @@ TSettings ReadSettings(const std::string& path) {
     return settings;
 }
 
-void WriteSettings(const std::string& path, const TSettings& settings) {
+void WriteSettings(const std::string& path, const UserSettings& settings) {
     IniFile ini;
     ini.LoadFromFile(path);
-    for (const TSettingInfo& info : SettingsTable) {
-        if (info.Kind == TSettingKind::Integer) {
+    for (const SettingInfo& info : SettingsTable) {
+        if (info.Kind == SettingKind::Integer) {
             ini.WriteInteger(kSettingsSection, info.Key, settings.*info.IntField);
         } else {
             ini.WriteBool(kSettingsSection, info.Key, settings.*info.BoolField);

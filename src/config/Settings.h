@@ -1,46 +1,36 @@
-// The user's four choices, their ini file and the speed table.
+// The user's four choices and their ini file.
 #pragma once
 #include <array>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
 
+#include "scene/uCommonConst.h"  // the speed table
+
 namespace calmora {
 
-// Speed percentages of the dialog's 21 track-bar positions and of the weather's SpeedIndex.
-constexpr std::array<int32_t, 21> SpeedTable = {10, 20, 30, 45, 50, 60, 70, 75, 80, 90, 100,
-                                                120, 140, 160, 180, 200, 220, 240, 360, 480, 500};
-constexpr int kNeutralSpeedIndex = 10;
-
-// A SpeedIndex from a scene file is trusted by nobody: out-of-range values take the nearest end.
-inline int32_t SpeedTableAt(int32_t index) {
-    if (index < 0) index = 0;
-    if (index > 20) index = 20;
-    return SpeedTable[static_cast<size_t>(index)];
-}
-
-struct TSettings {
+struct UserSettings {
     int32_t Speed = 100;
     bool Stretch = true;
     bool Proportional = false;
     bool Sound = true;
 };
 
-enum class TSettingKind { Integer, Boolean };
+enum class SettingKind { Integer, Boolean };
 
 // One row per setting: the ini reader and writer, the dialogs and the option flags all use it.
-struct TSettingInfo {
+struct SettingInfo {
     const char* Key;
-    TSettingKind Kind;
+    SettingKind Kind;
     int32_t Default;
     int32_t Min;  // range offered to the user (integers)
     int32_t Max;
     const char* Label;
-    int32_t TSettings::*IntField;
-    bool TSettings::*BoolField;
+    int32_t UserSettings::*IntField;
+    bool UserSettings::*BoolField;
 };
 
-extern const std::array<TSettingInfo, 4> SettingsTable;
+extern const std::array<SettingInfo, 4> SettingsTable;
 constexpr char kSettingsSection[] = "Config";
 
 class SettingsWriteError : public std::runtime_error {
@@ -58,9 +48,9 @@ std::string SettingsFileName();
 std::string LinuxSettingsFileNameFor(const std::string& executablePath, const std::string& configFolder);
 
 // Missing file, section or value: the defaults.
-TSettings ReadSettings(const std::string& path);
+UserSettings ReadSettings(const std::string& path);
 // Writes the four keys, in table order, keeping everything else in the file. Throws
 // SettingsWriteError("Unable to write to <path>") when the file cannot be written.
-void WriteSettings(const std::string& path, const TSettings& settings);
+void WriteSettings(const std::string& path, const UserSettings& settings);
 
 }  // namespace calmora

@@ -20,7 +20,7 @@ constexpr int32_t kMaxUsefulEntries = 2 + kSoundSlots;
 
 }  // namespace
 
-TfmStndAlneScr::TfmStndAlneScr(const TShowServices& services, TShowEnvironment environment)
+TfmStndAlneScr::TfmStndAlneScr(const ShowServices& services, ShowEnvironment environment)
     : services_(services), environment_(std::move(environment)) {}
 
 TfmStndAlneScr::~TfmStndAlneScr() {
@@ -29,6 +29,7 @@ TfmStndAlneScr::~TfmStndAlneScr() {
         try {
             FormClose();
         } catch (const std::exception&) {
+            // a destructor must not throw: clean-up is best effort
         }
     }
     FormDestroy();
@@ -53,13 +54,13 @@ void TfmStndAlneScr::StartUp() {
     Randomize();
     SoundEffect = std::make_unique<TSoundEffect>(services_.Audio, services_.Fallback);
 
-    const TTempNames& temp = environment_.Temp;
+    const TempNames& temp = environment_.Temp;
     TempDir = temp.Dir;
     TempProjectFile = temp.ProjectFile();
     TempWaveFile = temp.WaveFile();
     if (TempDir.empty()) throw std::runtime_error("No private temporary folder is available.");
 
-    const TSettings settings = ApplyOverrides(ReadSettings(environment_.SettingsPath), environment_.Overrides);
+    const UserSettings settings = ApplyOverrides(ReadSettings(environment_.SettingsPath), environment_.Overrides);
     SpeedSetting = settings.Speed;
     Stretch = settings.Stretch;
     Proportional = settings.Proportional;
@@ -262,19 +263,22 @@ void TfmStndAlneScr::FormCloseQuery(bool& CanClose) {
                 const std::optional<int32_t> usePassword = system.ReadUsePassword();
                 if (usePassword && *usePassword != 0) {
                     const auto result = system.VerifyPassword(SystemLibraryPath(system.SystemDirectory(), "PASSWORD.CPL"));
-                    answer = result != PasswordSystem::TVerifyResult::Refused;
+                    answer = result != PasswordSystem::VerifyResult::Refused;
                 }
             } catch (const std::exception&) {
+                // a verifier that fails is no refusal
                 answer = true;
             }
             services_.View.ShowCursor(false);
         }
     } catch (const std::exception&) {
+        // a broken password system never locks the user in
         answer = true;
     }
     try {
         system.CloseDesktopKey();
     } catch (const std::exception&) {
+        // nothing to do about a key that does not close
     }
     // Only an explicit refusal by the verifier keeps the window open.
     CanClose = answer;
@@ -297,6 +301,7 @@ void TfmStndAlneScr::FormClose() {
         try {
             DeleteFileIfExists(name);
         } catch (const std::exception&) {
+            // one file that cannot go does not keep the others
         }
     }
     DeleteFileIfExists(TempProjectFile);
@@ -318,6 +323,7 @@ void TfmStndAlneScr::FormClose() {
         try {
             SoundEffect->StopAll();
         } catch (const std::exception&) {
+            // the player is dropped next in any case
         }
         SoundEffect.reset();
     }
@@ -343,10 +349,12 @@ void TfmStndAlneScr::InitSoundSchedule() {
                 SoundEffect->AddSound(entry.Name());
                 if (entry.PlayMode == 1) state.WaitSeconds = RandomRange(entry.MinInterval, entry.MaxInterval);
             } catch (const std::exception&) {
+                // a clip that cannot be loaded stays silent
                 state.Active = false;
             }
         }
     } catch (const std::exception&) {
+        // sounds are extras: the show runs without them
     }
 }
 
@@ -391,6 +399,7 @@ void TfmStndAlneScr::UpdateSoundSchedule() {
             if (Tag == -1) return;
         }
     } catch (const std::exception&) {
+        // sounds are extras: the show runs without them
     }
 }
 

@@ -22,7 +22,7 @@
 namespace calmora {
 
 // The objects the show talks to; all of them outlive it.
-struct TShowServices {
+struct ShowServices {
     ShowView& View;
     PasswordSystem& Password;
     AudioDevice& Audio;
@@ -31,17 +31,17 @@ struct TShowServices {
 };
 
 // Where the show finds its scene and puts its files.
-struct TShowEnvironment {
+struct ShowEnvironment {
     std::string ProgramPath;   // the file that carries the package (the running program)
     bool Windowed = false;     // the ".EXE" form: an ordinary window that input does not close
-    TTempNames Temp;           // temporary folder and file names
+    TempNames Temp;           // temporary folder and file names
     std::string SettingsPath;  // the settings ini file
-    TSettingsOverrides Overrides;  // the Linux player's option flags
+    SettingsOverrides Overrides;  // the Linux player's option flags
 };
 
 class TfmStndAlneScr {
 public:
-    TfmStndAlneScr(const TShowServices& services, TShowEnvironment environment);
+    TfmStndAlneScr(const ShowServices& services, ShowEnvironment environment);
     ~TfmStndAlneScr();  // FormDestroy
     TfmStndAlneScr(const TfmStndAlneScr&) = delete;
     TfmStndAlneScr& operator=(const TfmStndAlneScr&) = delete;
@@ -107,12 +107,15 @@ public:
     int MoveGrace = 5;
 
     static constexpr uint32_t kFramePeriodMs = 32;
+    // The form's size at design time: the window's size before the show fits it.
+    static constexpr int kDesignWidth = 696;
+    static constexpr int kDesignHeight = 480;
 
 private:
     void StartUp();
 
-    TShowServices services_;
-    TShowEnvironment environment_;
+    ShowServices services_;
+    ShowEnvironment environment_;
 };
 
 }  // namespace calmora

@@ -28,10 +28,10 @@ public:
     // The system directory as the system reports it (it may or may not end with "\").
     virtual std::string SystemDirectory() = 0;
 
-    enum class TVerifyResult { NotLoaded, NoEntryPoint, Accepted, Refused };
+    enum class VerifyResult { NotLoaded, NoEntryPoint, Accepted, Refused };
     // Loads the library at `libraryPath`, calls its "VerifyScreenSavePwd" with the show window as
     // parent (blocking until the user has answered) and frees the library. May throw.
-    virtual TVerifyResult VerifyPassword(const std::string& libraryPath) = 0;
+    virtual VerifyResult VerifyPassword(const std::string& libraryPath) = 0;
 };
 
 // A system that never asks for a password (Linux, tests).
@@ -42,7 +42,7 @@ public:
     std::optional<int32_t> ReadUsePassword() override { return std::nullopt; }
     void CloseDesktopKey() override {}
     std::string SystemDirectory() override { return {}; }
-    TVerifyResult VerifyPassword(const std::string&) override { return TVerifyResult::NotLoaded; }
+    VerifyResult VerifyPassword(const std::string&) override { return VerifyResult::NotLoaded; }
 };
 
 // `directory` + "\" (unless it is empty or already ends with one) + `library`.

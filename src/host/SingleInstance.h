@@ -9,13 +9,13 @@ constexpr char kSingleInstanceName[] = "QVStndAlneScreenSaverSemaphore";
 
 class SingleInstance {
 public:
-    enum class TState {
+    enum class AcquireResult {
         Acquired,        // this process holds the guard until Release or its end
         AlreadyRunning,  // another instance holds it: end at once, silently
         Unavailable,     // the guard cannot be had: run without it
     };
     virtual ~SingleInstance() = default;
-    virtual TState Acquire() = 0;
+    virtual AcquireResult Acquire() = 0;
     // Gives the guard back; harmless when it was not acquired.
     virtual void Release() = 0;
 };

@@ -41,17 +41,17 @@ std::string UpperExtension(const std::string& path) {
     return Upper(name.substr(dot));
 }
 
-TRunMode ModeFor(const std::string& runSwitch, const std::string& extension) {
+RunMode ModeFor(const std::string& runSwitch, const std::string& extension) {
     const bool exe = extension == ".EXE";
     const bool scr = extension == ".SCR";
-    if (IsSwitch(runSwitch, 'A')) return TRunMode::ChangePassword;
-    if (IsSwitch(runSwitch, 'P')) return TRunMode::Preview;
-    if (IsSwitch(runSwitch, 'S')) return exe ? TRunMode::ShowWindowed : TRunMode::ShowFullScreen;
+    if (IsSwitch(runSwitch, 'A')) return RunMode::ChangePassword;
+    if (IsSwitch(runSwitch, 'P')) return RunMode::Preview;
+    if (IsSwitch(runSwitch, 'S')) return exe ? RunMode::ShowWindowed : RunMode::ShowFullScreen;
     if (runSwitch.empty() || IsSwitch(runSwitch, 'C')) {
-        if (exe) return TRunMode::ShowWindowed;
-        return scr ? TRunMode::Configure : TRunMode::None;
+        if (exe) return RunMode::ShowWindowed;
+        return scr ? RunMode::Configure : RunMode::None;
     }
-    return exe ? TRunMode::ShowWindowed : TRunMode::None;
+    return exe ? RunMode::ShowWindowed : RunMode::None;
 }
 
 bool ParseDecimalHandle(const std::string& text, int64_t& handle) {
@@ -75,9 +75,9 @@ bool ParseDecimalHandle(const std::string& text, int64_t& handle) {
 int StandAloneScr(const std::vector<std::string>& args, ScreenSaverApp& app) {
     const std::string runSwitch = ReadRunSwitch(args);
     const std::string handleText = ReadHandleArgument(args);
-    const TRunMode mode = ModeFor(runSwitch, UpperExtension(args.empty() ? std::string() : args[0]));
+    const RunMode mode = ModeFor(runSwitch, UpperExtension(args.empty() ? std::string() : args[0]));
 
-    if (mode == TRunMode::ChangePassword) {
+    if (mode == RunMode::ChangePassword) {
         int64_t parent = 0;
         if (!ParseDecimalHandle(handleText, parent)) {
             app.ReportBadHandle(handleText);
@@ -88,11 +88,11 @@ int StandAloneScr(const std::vector<std::string>& args, ScreenSaverApp& app) {
     }
 
     SingleInstance& guard = app.Guard();
-    if (guard.Acquire() == SingleInstance::TState::AlreadyRunning) return 0;
+    if (guard.Acquire() == SingleInstance::AcquireResult::AlreadyRunning) return 0;
 
     int exitCode = 0;
     switch (mode) {
-        case TRunMode::Preview: {
+        case RunMode::Preview: {
             int64_t host = 0;
             if (ParseDecimalHandle(handleText, host)) {
                 app.RunPreview(host);
@@ -102,11 +102,11 @@ int StandAloneScr(const std::vector<std::string>& args, ScreenSaverApp& app) {
             }
             break;
         }
-        case TRunMode::ShowFullScreen:
-        case TRunMode::ShowWindowed:
-            app.RunShow(mode == TRunMode::ShowWindowed);
+        case RunMode::ShowFullScreen:
+        case RunMode::ShowWindowed:
+            app.RunShow(mode == RunMode::ShowWindowed);
             break;
-        case TRunMode::Configure:
+        case RunMode::Configure:
             app.RunConfigure();
             break;
         default:

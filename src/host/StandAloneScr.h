@@ -12,7 +12,7 @@ namespace calmora {
 
 class SingleInstance;
 
-enum class TRunMode {
+enum class RunMode {
     None,            // nothing; the program ends
     ChangePassword,  // the system's password provider, no window of ours
     Preview,         // the still picture drawn once into the host's window
@@ -28,7 +28,7 @@ std::string ReadHandleArgument(const std::vector<std::string>& args);
 // The upper-cased extension of a path's last component, with its dot (".SCR"); empty when none.
 std::string UpperExtension(const std::string& path);
 // The mode table: a pure function of the run switch and the program's own extension.
-TRunMode ModeFor(const std::string& runSwitch, const std::string& extension);
+RunMode ModeFor(const std::string& runSwitch, const std::string& extension);
 // Strict decimal conversion of a window handle argument (an optional sign, digits, nothing else,
 // within 64 bits); false when it is not such a number.
 bool ParseDecimalHandle(const std::string& text, int64_t& handle);

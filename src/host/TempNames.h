@@ -6,7 +6,7 @@
 
 namespace calmora {
 
-struct TTempNames {
+struct TempNames {
     std::string Dir;  // with its trailing separator
     std::string Tag;  // empty: the fixed names
     std::string ProjectFile() const { return Dir + "~QVTemp" + Suffix() + ".QVP"; }

@@ -85,6 +85,41 @@ int64_t FileSize(const std::string& path) {
 #endif
 }
 
+bool SeekFile(std::FILE* f, int64_t position) {
+#ifdef _WIN32
+    return _fseeki64(f, position, SEEK_SET) == 0;
+#else
+    return fseeko(f, static_cast<off_t>(position), SEEK_SET) == 0;
+#endif
+}
+
+int64_t FileLength(std::FILE* f) {
+    int64_t size = -1;
+#ifdef _WIN32
+    if (_fseeki64(f, 0, SEEK_END) == 0) size = _ftelli64(f);
+#else
+    if (fseeko(f, 0, SEEK_END) == 0) size = ftello(f);
+#endif
+    if (!SeekFile(f, 0)) return -1;
+    return size;
+}
+
+int ProcessId() {
+#ifdef _WIN32
+    return static_cast<int>(GetCurrentProcessId());
+#else
+    return static_cast<int>(::getpid());
+#endif
+}
+
+bool SettingsBesideProgram() {
+#ifdef _WIN32
+    return true;
+#else
+    return false;
+#endif
+}
+
 std::string ExecutablePath() {
 #ifdef _WIN32
     char buffer[MAX_PATH * 4];

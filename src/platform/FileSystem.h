@@ -22,6 +22,17 @@ std::FILE* CreateTargetFile(const std::string& path);
 void DeleteFileIfExists(const std::string& path);
 int64_t FileSize(const std::string& path);  // -1 when it cannot be read
 
+// Positions in files past 2 GB: false (or -1) when the file cannot seek there.
+bool SeekFile(std::FILE* f, int64_t position);
+int64_t FileLength(std::FILE* f);  // leaves the position at the start
+
+// This process's id, for names no other running copy uses.
+int ProcessId();
+
+// Where a program keeps its settings: beside it on Windows (its name with ".ini"), in a per-user
+// folder elsewhere (programs live in folders users cannot write).
+bool SettingsBesideProgram();
+
 // Full path of the running program.
 std::string ExecutablePath();
 // Folder part with its trailing separator, and the name part.

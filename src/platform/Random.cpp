@@ -10,7 +10,6 @@ uint32_t g_fixedSeed = 1;
 }  // namespace
 
 void RandSeed(uint32_t seed) { g_seed = seed; }
-uint32_t RandSeedValue() { return g_seed; }
 
 int32_t Random(int32_t n) {
     g_seed = g_seed * 134775813u + 1u;
@@ -31,7 +30,5 @@ void SetFixedSeed(uint32_t seed) {
     g_fixed = true;
     g_fixedSeed = seed;
 }
-
-void ClearFixedSeed() { g_fixed = false; }
 
 }  // namespace calmora

@@ -6,13 +6,11 @@
 namespace calmora {
 
 void RandSeed(uint32_t seed);
-uint32_t RandSeedValue();
 // Uniform integer from 0 to n - 1; 0 when n <= 0.
 int32_t Random(int32_t n);
 // Seeds from the clock, or from the seed fixed by SetFixedSeed (tests and rendering tools).
 void Randomize();
 // From now on Randomize() seeds with `seed` instead of the clock.
 void SetFixedSeed(uint32_t seed);
-void ClearFixedSeed();
 
 }  // namespace calmora

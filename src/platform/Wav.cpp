@@ -3,21 +3,9 @@
 #include <cstring>
 #include <string>
 
+#include "platform/LittleEndian.h"
+
 namespace calmora {
-namespace {
-
-uint32_t Le32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
-uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-
-void Put32(std::vector<uint8_t>& out, uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
-void Put16(std::vector<uint8_t>& out, uint16_t v) {
-    out.push_back(static_cast<uint8_t>(v));
-    out.push_back(static_cast<uint8_t>(v >> 8));
-}
-
-}  // namespace
 
 WavClip ParseWav(const uint8_t* data, size_t size) {
     if (size < 12 || std::memcmp(data, "RIFF", 4) != 0 || std::memcmp(data + 8, "WAVE", 4) != 0) {
@@ -29,14 +17,14 @@ WavClip ParseWav(const uint8_t* data, size_t size) {
     size_t pos = 12;
     while (pos + 8 <= size && !haveData) {
         const uint8_t* chunk = data + pos;
-        const uint32_t length = Le32(chunk + 4);
+        const uint32_t length = LoadLe32(chunk + 4);
         const size_t body = pos + 8;
         if (std::memcmp(chunk, "fmt ", 4) == 0) {
             if (length < 16 || length > size - body) throw WavError("the format chunk is cut short");
-            const uint16_t format = Le16(data + body);
-            clip.Channels = Le16(data + body + 2);
-            clip.SampleRate = static_cast<int>(Le32(data + body + 4));
-            clip.BitsPerSample = Le16(data + body + 14);
+            const uint16_t format = LoadLe16(data + body);
+            clip.Channels = LoadLe16(data + body + 2);
+            clip.SampleRate = static_cast<int>(LoadLe32(data + body + 4));
+            clip.BitsPerSample = LoadLe16(data + body + 14);
             if (format != 1) throw WavError("not PCM (format " + std::to_string(format) + ")");
             if (clip.Channels != 1 && clip.Channels != 2) throw WavError("only mono or stereo clips are supported");
             if (clip.BitsPerSample != 8 && clip.BitsPerSample != 16) throw WavError("only 8- or 16-bit samples are supported");
@@ -64,18 +52,18 @@ std::vector<uint8_t> MakeWav16(const std::vector<int16_t>& samples, int channels
     std::vector<uint8_t> out;
     const auto dataBytes = static_cast<uint32_t>(samples.size() * 2);
     out.insert(out.end(), {'R', 'I', 'F', 'F'});
-    Put32(out, 36 + dataBytes);
+    AppendLe32(out, 36 + dataBytes);
     out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-    Put32(out, 16);
-    Put16(out, 1);
-    Put16(out, static_cast<uint16_t>(channels));
-    Put32(out, static_cast<uint32_t>(sampleRate));
-    Put32(out, static_cast<uint32_t>(sampleRate * channels * 2));
-    Put16(out, static_cast<uint16_t>(channels * 2));
-    Put16(out, 16);
+    AppendLe32(out, 16);
+    AppendLe16(out, 1);
+    AppendLe16(out, static_cast<uint16_t>(channels));
+    AppendLe32(out, static_cast<uint32_t>(sampleRate));
+    AppendLe32(out, static_cast<uint32_t>(sampleRate * channels * 2));
+    AppendLe16(out, static_cast<uint16_t>(channels * 2));
+    AppendLe16(out, 16);
     out.insert(out.end(), {'d', 'a', 't', 'a'});
-    Put32(out, dataBytes);
-    for (const int16_t s : samples) Put16(out, static_cast<uint16_t>(s));
+    AppendLe32(out, dataBytes);
+    for (const int16_t s : samples) AppendLe16(out, static_cast<uint16_t>(s));
     return out;
 }
 

@@ -1,6 +1,7 @@
 // The records a project file stores byte for byte. Each struct is exactly its stored layout
 // (little-endian, no padding), so a record is read and written as one block.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -55,6 +56,18 @@ struct TSoundEntry {
     bool IsEmpty() const { return FileName[0] == 0; }
 };
 static_assert(sizeof(TSoundEntry) == 268, "sound entry is 268 stored bytes");
+
+// Speed percentages of the dialog's 21 track-bar positions and of the weather's SpeedIndex.
+constexpr std::array<int32_t, 21> SpeedTable = {10, 20, 30, 45, 50, 60, 70, 75, 80, 90, 100,
+                                                120, 140, 160, 180, 200, 220, 240, 360, 480, 500};
+constexpr int kNeutralSpeedIndex = 10;
+
+// A SpeedIndex from a scene file is trusted by nobody: out-of-range values take the nearest end.
+inline int32_t SpeedTableAt(int32_t index) {
+    if (index < 0) index = 0;
+    if (index > 20) index = 20;
+    return SpeedTable[static_cast<size_t>(index)];
+}
 
 constexpr int kRegionCount = 4;
 constexpr int kSoundSlots = 8;

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/FileSystem.h"
 #include "platform/Jpeg.h"
+#include "platform/LittleEndian.h"
 
 namespace calmora {
 
@@ -31,7 +33,7 @@ unsigned DecodeMask(const TDynIntArray& runs, Bitmap32& bitmap) {
     int c = 0;
     uint32_t* row = bitmap.Row(0);
     for (size_t i = 2; i < runs.size(); ++i) {
-        const TRun run = SplitRun(runs[i]);
+        const MaskRun run = SplitRun(runs[i]);
         if (run.Count <= 0) continue;
         if (run.Index < 0 || run.Index > 4) {
             FillRest(bitmap, r, c, kWhite);
@@ -66,13 +68,7 @@ unsigned DecodeMask(const TDynIntArray& runs, Bitmap32& bitmap) {
 TMyStream::TMyStream(const std::string& fileName) {
     file_ = std::fopen(fileName.c_str(), "rb");
     if (file_ == nullptr) throw ProjectError("cannot open " + fileName);
-#ifdef _WIN32
-    if (_fseeki64(file_, 0, SEEK_END) == 0) size_ = _ftelli64(file_);
-    _fseeki64(file_, 0, SEEK_SET);
-#else
-    if (fseeko(file_, 0, SEEK_END) == 0) size_ = ftello(file_);
-    fseeko(file_, 0, SEEK_SET);
-#endif
+    size_ = FileLength(file_);
     if (size_ < 0) size_ = 0;
 }
 
@@ -89,7 +85,7 @@ void TMyStream::ReadBlock(void* buffer, size_t count) {
 int32_t TMyStream::ReadInt() {
     uint8_t b[4];
     ReadBlock(b, 4);
-    return static_cast<int32_t>(b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<uint32_t>(b[3]) << 24));
+    return static_cast<int32_t>(LoadLe32(b));
 }
 
 std::string TMyStream::ReadFixedString(size_t count) {
@@ -154,13 +150,8 @@ void TFileLoader::ReadProjectFile(const std::string& fileName) {
             // The entry cut off keeps the bytes present; later entries stay empty.
         }
         try {
-            const int32_t count = stream.ReadInt();
+            TrailerText_ = ReadCountedString(stream);
             HasTrailer = true;
-            if (count > 0) {
-                std::vector<uint8_t> bytes;
-                stream.ReadToStream(bytes, static_cast<size_t>(count));
-                TrailerText_.assign(bytes.begin(), bytes.end());
-            }
         } catch (const ProjectError&) {
             HasTrailer = false;  // no trailer, or one running past the end: dropped
         }

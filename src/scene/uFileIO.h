@@ -22,11 +22,11 @@ public:
 // Region colours 1..4 as 32-bit pixel values: blue, magenta, red, yellow.
 constexpr std::array<uint32_t, 4> RegionColors = {0x000000FFu, 0x00FF00FFu, 0x00FF0000u, 0x00FFFF00u};
 
-struct TRun {
+struct MaskRun {
     int32_t Index;  // value mod 10 (sign of the value)
     int32_t Count;  // value div 10 (truncated toward zero)
 };
-inline TRun SplitRun(int32_t value) { return TRun{value % 10, value / 10}; }
+inline MaskRun SplitRun(int32_t value) { return MaskRun{value % 10, value / 10}; }
 // 0 for region 0 (and for anything outside 1..4).
 inline uint32_t RegionToColor(int32_t index) { return index >= 1 && index <= 4 ? RegionColors[static_cast<size_t>(index - 1)] : 0u; }
 // Whole-word comparison: 1..4 for the region colours, else 0.

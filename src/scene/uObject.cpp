@@ -73,8 +73,8 @@ void TAnimObject::ReadProperties(const std::string& text) {
         field = static_cast<uint8_t>(ini.ReadInteger(s, key, field) & 0xFF);
     };
     auto readBool = [&](const char* key, bool& field) { field = ini.ReadBool(s, key, field); };
-    auto readRect = [&](const char* l, const char* t, const char* r, const char* b, TRect& rect) {
-        TRect next = rect;
+    auto readRect = [&](const char* l, const char* t, const char* r, const char* b, Rect& rect) {
+        Rect next = rect;
         readInt(l, next.Left);
         readInt(t, next.Top);
         readInt(r, next.Right);

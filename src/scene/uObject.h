@@ -11,18 +11,18 @@
 
 namespace calmora {
 
-struct TRect {
+struct Rect {
     int32_t Left = 0;
     int32_t Top = 0;
     int32_t Right = 0;
     int32_t Bottom = 0;
-    bool operator==(const TRect&) const = default;
+    bool operator==(const Rect&) const = default;
 };
 
 // A worker that an object may own; asked to stop when the object goes.
-class TObjectThread {
+class ObjectThread {
 public:
-    virtual ~TObjectThread() = default;
+    virtual ~ObjectThread() = default;
     virtual void Terminate() = 0;
 };
 
@@ -48,12 +48,12 @@ public:
     double Y = 0;
     int32_t Width = 0;
     int32_t Height = 0;
-    TObjectThread* Thread = nullptr;  // not owned
+    ObjectThread* Thread = nullptr;  // not owned
     bool Scaled = false;
     int32_t Speed = 100;
-    TRect OrgRect{};
-    TRect BoundRect{0, 0, 300, 200};
-    TRect DisplayRect{};
+    Rect OrgRect{};
+    Rect BoundRect{0, 0, 300, 200};
+    Rect DisplayRect{};
     uint8_t Motion = 0;
     int32_t StepX = 0;
     int32_t StepY = 0;

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/FileSystem.h"
+#include "platform/LittleEndian.h"
 
 namespace calmora {
 namespace {
@@ -16,21 +17,6 @@ struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
-
-bool SeekTo(std::FILE* f, int64_t position) {
-#ifdef _WIN32
-    return _fseeki64(f, position, SEEK_SET) == 0;
-#else
-    return fseeko(f, static_cast<off_t>(position), SEEK_SET) == 0;
-#endif
-}
-
-bool ReadInt32(std::FILE* f, int32_t& value) {
-    uint8_t b[4];
-    if (std::fread(b, 1, 4, f) != 4) return false;
-    value = static_cast<int32_t>(b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<uint32_t>(b[3]) << 24));
-    return true;
-}
 
 // The byte that starts a stored marker. A single byte in the program is harmless; the full raised
 // marker is never held as a constant.
@@ -63,7 +49,7 @@ bool FindPackage(const std::string& fileName, int64_t& position, int32_t& count)
                 if (++k == kMarkerLength) {
                     const int64_t at = examined + static_cast<int64_t>(i);
                     int32_t value = 0;
-                    if (!SeekTo(f.get(), at) || !ReadInt32(f.get(), value)) return false;
+                    if (!SeekFile(f.get(), at) || !ReadLe32(f.get(), value)) return false;
                     position = at;
                     count = value;
                     return true;
@@ -77,23 +63,23 @@ bool FindPackage(const std::string& fileName, int64_t& position, int32_t& count)
     return false;
 }
 
-TPackageLocation FindPackage(const std::string& fileName) {
-    TPackageLocation location;
+PackageLocation FindPackage(const std::string& fileName) {
+    PackageLocation location;
     location.Found = FindPackage(fileName, location.Position, location.Count);
     return location;
 }
 
-TExtractResult ExtractEntries(const std::string& fileName, const std::vector<std::string>& targetNames) {
-    const TPackageLocation location = FindPackage(fileName);
+ExtractResult ExtractEntries(const std::string& fileName, const std::vector<std::string>& targetNames) {
+    const PackageLocation location = FindPackage(fileName);
     if (!location.Found) throw PackageError("no scene package was found in " + fileName);
     FilePtr in(std::fopen(fileName.c_str(), "rb"));
     int32_t count = 0;
-    if (!in || !SeekTo(in.get(), location.Position) || !ReadInt32(in.get(), count)) {
+    if (!in || !SeekFile(in.get(), location.Position) || !ReadLe32(in.get(), count)) {
         throw PackageError("the scene package in " + fileName + " cannot be read");
     }
-    TExtractResult result;
-    auto fail = [&result](TExtractStatus status, const std::string& message) {
-        if (result.Status == TExtractStatus::Complete) {
+    ExtractResult result;
+    auto fail = [&result](ExtractStatus status, const std::string& message) {
+        if (result.Status == ExtractStatus::Complete) {
             result.Status = status;
             result.Message = message;
         }
@@ -104,25 +90,25 @@ TExtractResult ExtractEntries(const std::string& fileName, const std::vector<std
     for (size_t i = 0; i < targetNames.size() && static_cast<int64_t>(i) < count; ++i) {
         const std::string& target = targetNames[i];
         int32_t size = 0;
-        if (!ended && !ReadInt32(in.get(), size)) {
+        if (!ended && !ReadLe32(in.get(), size)) {
             ended = true;
-            fail(TExtractStatus::EndedEarly, "the package ends before entry " + std::to_string(i));
+            fail(ExtractStatus::EndedEarly, "the package ends before entry " + std::to_string(i));
         }
         if (!ended && size < 0) {
             ended = true;
-            fail(TExtractStatus::BadSize, "entry " + std::to_string(i) + " has a negative size (" + std::to_string(size) + ")");
+            fail(ExtractStatus::BadSize, "entry " + std::to_string(i) + " has a negative size (" + std::to_string(size) + ")");
         }
         if (!ended) position += 4;
         FilePtr out;
         if (!target.empty()) {
             out.reset(CreateTargetFile(target));
-            if (!out) fail(TExtractStatus::TargetFailed, "cannot write " + target);
+            if (!out) fail(ExtractStatus::TargetFailed, "cannot write " + target);
         }
         if (ended) continue;
         if (!out) {
             // Passed over (or not writable): read past the entry's bytes.
             position += size;
-            if (!SeekTo(in.get(), position)) ended = true;
+            if (!SeekFile(in.get(), position)) ended = true;
             continue;
         }
         int64_t written = 0;
@@ -132,16 +118,16 @@ TExtractResult ExtractEntries(const std::string& fileName, const std::vector<std
             const size_t got = std::fread(buffer.get(), 1, want, in.get());
             if (got == 0) break;
             if (std::fwrite(buffer.get(), 1, got, out.get()) != got) {
-                fail(TExtractStatus::TargetFailed, "cannot write " + target);
+                fail(ExtractStatus::TargetFailed, "cannot write " + target);
             }
             written += static_cast<int64_t>(got);
         }
         position += written;
         if (written < size) {
             ended = true;
-            fail(TExtractStatus::EndedEarly, "the package ends inside entry " + std::to_string(i));
+            fail(ExtractStatus::EndedEarly, "the package ends inside entry " + std::to_string(i));
         }
-        if (std::fclose(out.release()) != 0) fail(TExtractStatus::TargetFailed, "cannot write " + target);
+        if (std::fclose(out.release()) != 0) fail(ExtractStatus::TargetFailed, "cannot write " + target);
     }
     return result;
 }
@@ -151,12 +137,9 @@ std::vector<uint8_t> BuildPackage(const std::vector<std::vector<uint8_t>>& entri
     // Raise the marker here, at run time, so that no program of ours holds the stored form.
     volatile int raise = 1;
     for (int k = 0; k < kMarkerLength; ++k) out.push_back(static_cast<uint8_t>(kPackageMarker[k] + raise));
-    auto put32 = [&out](uint32_t v) {
-        for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-    };
-    put32(static_cast<uint32_t>(entries.size()));
+    AppendLe32(out, static_cast<uint32_t>(entries.size()));
     for (const auto& entry : entries) {
-        put32(static_cast<uint32_t>(entry.size()));
+        AppendLe32(out, static_cast<uint32_t>(entry.size()));
         out.insert(out.end(), entry.begin(), entry.end());
     }
     return out;

@@ -34,6 +34,7 @@ unsigned DecodeMaskAndPicture(const TFileLoader& loader, Bitmap32& mask, Bitmap3
         try {
             loader.GetPicture(picture);
         } catch (...) {
+            // kept to be rethrown once the mask's thread has been joined
             pictureError = std::current_exception();
         }
         const unsigned used = regions.get();  // rethrows the mask's failure first
@@ -117,6 +118,7 @@ bool TProject::LoadFromFile(const std::string& fileName) {
     } catch (const std::exception& e) {
         LastError_ = e.what();
     } catch (...) {
+        // whatever the decoders throw, the load reports a failure rather than ending the program
         LastError_ = "unknown error";
     }
     return false;

@@ -15,12 +15,14 @@ TSoundEffect::TSoundEffect(AudioDevice& device, FallbackSound& fallback) : devic
     try {
         if (device_.Open()) Mode_ = kModeChannels;
     } catch (const std::exception&) {
+        // a device that fails to open leaves the fallback
     }
     if (Mode_ == kModeConstructing) {
         Mode_ = kModeFallback;
         try {
             device_.Close();
         } catch (const std::exception&) {
+            // closing a half-opened device is best effort
         }
     }
 }
@@ -31,6 +33,7 @@ TSoundEffect::~TSoundEffect() {
         StopAll();
         if (Mode_ == kModeChannels) device_.Close();
     } catch (const std::exception&) {
+        // a destructor must not throw; the device goes with the process
     }
 }
 

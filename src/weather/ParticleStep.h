@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "config/Settings.h"
+#include "scene/uCommonConst.h"
 
 namespace calmora {
 

@@ -66,14 +66,14 @@ void TRain::Draw() {
     const double slant = CosDeg(SlantAngle);
     if (streaks_.size() != Drops.size()) streaks_.resize(Drops.size());  // only when the drops change
     // Grey and alphas by size; sizes outside 2..4 (a hand-made drop) are worked out on their own.
-    std::array<TStreak, 5> bySize{};
+    std::array<RainStreak, 5> bySize{};
     for (int s = 2; s <= 4; ++s) {
         const auto g = static_cast<uint32_t>(DropGrey(s));
-        bySize[static_cast<size_t>(s)] = TStreak{0, 0, 0, 0, 0, 0, (g << 16) | (g << 8) | g, DropAlpha(150, s, Opacity), DropAlpha(255, s, Opacity)};
+        bySize[static_cast<size_t>(s)] = RainStreak{0, 0, 0, 0, 0, 0, (g << 16) | (g << 8) | g, DropAlpha(150, s, Opacity), DropAlpha(255, s, Opacity)};
     }
     for (size_t i = 0; i < Drops.size(); ++i) {
         const TRainDrop& d = Drops[i];
-        TStreak& streak = streaks_[i];
+        RainStreak& streak = streaks_[i];
         const int s = d.Size;
         if (s >= 2 && s <= 4) {
             streak = bySize[static_cast<size_t>(s)];
@@ -101,13 +101,13 @@ void TRain::Draw() {
         return static_cast<size_t>(std::min(side, std::max(x1 > x0 ? x1 - x0 : x0 - x1, y1 > y0 ? y1 - y0 : y0 - y1)));
     };
     size_t room = 0;
-    for (const TStreak& s : streaks_) room += length(s.X0, s.Y0, s.Xm, s.Ym) + length(s.Xm, s.Ym, s.X1, s.Y1);
+    for (const RainStreak& s : streaks_) room += length(s.X0, s.Y0, s.Xm, s.Ym) + length(s.Xm, s.Ym, s.X1, s.Y1);
     if (under_.size() < room) under_.resize(room);
     underEnd_.resize(streaks_.size());
     size_t kept = 0;
     for (size_t i = 0; i < streaks_.size(); ++i) {
         if (i + kAhead < streaks_.size()) Prefetch(streaks_[i + kAhead]);
-        const TStreak& streak = streaks_[i];
+        const RainStreak& streak = streaks_[i];
         kept += b.BlendLine(streak.X0, streak.Y0, streak.Xm, streak.Ym, streak.Colour, streak.UpperAlpha, under_.data() + kept, room - kept);
         kept += b.BlendLine(streak.Xm, streak.Ym, streak.X1, streak.Y1, streak.Colour, streak.LowerAlpha, under_.data() + kept, room - kept);
         underEnd_[i] = kept;
@@ -124,7 +124,7 @@ void TRain::Erase(int64_t skipFirst, int64_t skipLast) {
     constexpr size_t kAhead = 16;
     for (size_t i = n; i-- > 0;) {
         if (i >= kAhead) Prefetch(streaks_[i - kAhead]);
-        const TStreak& s = streaks_[i];
+        const RainStreak& s = streaks_[i];
         // Both segments lie between the streak's ends.
         if (std::min(s.Y0, s.Y1) >= skipFirst && std::max(s.Y0, s.Y1) <= skipLast) continue;
         const size_t begin = i == 0 ? 0 : underEnd_[i - 1];
@@ -135,7 +135,7 @@ void TRain::Erase(int64_t skipFirst, int64_t skipLast) {
     }
 }
 
-void TRain::Prefetch(const TStreak& s) const {
+void TRain::Prefetch(const RainStreak& s) const {
     constexpr int64_t kRows = 48;  // a longer streak is left to fetch itself
     const int64_t top = std::max<int64_t>(0, std::min(s.Y0, s.Y1));
     const int64_t bottom = std::min<int64_t>({Bitmap->Height() - 1, std::max(s.Y0, s.Y1), top + kRows});

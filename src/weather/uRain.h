@@ -37,14 +37,14 @@ public:
 
 private:
     // One drop's two segments, worked out before any is drawn (see Draw).
-    struct TStreak {
+    struct RainStreak {
         int64_t X0, Y0, Xm, Ym, X1, Y1;
         uint32_t Colour;
         int UpperAlpha;
         int LowerAlpha;
     };
-    void Prefetch(const TStreak& s) const;
-    std::vector<TStreak> streaks_;
+    void Prefetch(const RainStreak& s) const;
+    std::vector<RainStreak> streaks_;
     size_t drawn_ = 0;  // streaks_[0 .. drawn_) are on the bitmap
     // The pixels under the drawn streaks before they were blended, in the order drawn; streak i
     // owns under_[underEnd_[i - 1] .. underEnd_[i]).

@@ -60,7 +60,7 @@ void TSnow::Draw() {
     drawn_.clear();  // keeps its storage: no allocation while the flakes stay as many
     if (Opacity <= 0) return;  // every alpha is 0: nothing would change
     for (const TSnowFlake& f : Flakes) {
-        const TSpot spot{static_cast<int32_t>(Nearest(f.X)), static_cast<int32_t>(Nearest(f.Y))};
+        const Spot spot{static_cast<int32_t>(Nearest(f.X)), static_cast<int32_t>(Nearest(f.Y))};
         DrawFlake(spot.X, spot.Y, f.Size);
         drawn_.push_back(spot);
     }
@@ -69,7 +69,7 @@ void TSnow::Draw() {
 void TSnow::Erase(const Bitmap32& clean, int64_t skipFirst, int64_t skipLast) {
     if (Bitmap == nullptr) return;
     // Every pattern lies within one pixel left of and above its centre and two right and below.
-    for (const TSpot& s : drawn_) {
+    for (const Spot& s : drawn_) {
         if (int64_t{s.Y} - 1 >= skipFirst && int64_t{s.Y} + 2 <= skipLast) continue;
         Bitmap->CopyRect(clean, int64_t{s.X} - 1, int64_t{s.Y} - 1, int64_t{s.X} + 3, int64_t{s.Y} + 3);
     }

@@ -36,10 +36,10 @@ public:
     int32_t Opacity = 10;
 
 private:
-    struct TSpot {
+    struct Spot {
         int32_t X, Y;
     };
-    std::vector<TSpot> drawn_;  // the centres of the flakes the last Draw drew
+    std::vector<Spot> drawn_;  // the centres of the flakes the last Draw drew
 };
 
 // Alpha of a pattern pixel: Nearest(((base - (4 - size) * 40) * Opacity * 10) / 100), limited to

@@ -4,11 +4,11 @@
 
 #include "authoring/DemoScene.h"
 #include "authoring/MaskEncoder.h"
+#include "authoring/Png.h"
 #include "authoring/ProjectWriter.h"
 #include "authoring/SceneIni.h"
 #include "authoring/Unpack.h"
 #include "platform/FileSystem.h"
-#include "platform/Png.h"
 #include "scene/uFileIO.h"
 #include "scene/uQVProject.h"
 #include "support/Fixtures.h"
@@ -27,7 +27,7 @@ void WriteText(const std::string& path, const std::string& text) { ASSERT_TRUE(W
 TEST(Authoring, TheDemoScenePacksLoadsAndRoundTripsThroughUnpack) {
     test::TempDir dir;
     WriteDemoScene(dir.Path());
-    const TAuthoredScene scene = ReadAuthoredScene(dir / "scene.ini");
+    const AuthoredScene scene = ReadAuthoredScene(dir / "scene.ini");
     ASSERT_EQ(scene.Clips.size(), 2u);
     const auto bytes = WriteProjectFile(scene.Project);
     test::WriteFile(dir / "demo.qvp", bytes);

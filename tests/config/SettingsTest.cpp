@@ -21,7 +21,7 @@ TEST(Settings, TheFileNameReplacesOnlyTheLastExtension) {
 
 TEST(Settings, MissingOrMalformedValuesGiveTheDefaults) {
     test::TempDir dir;
-    const TSettings none = ReadSettings(dir / "absent.ini");
+    const UserSettings none = ReadSettings(dir / "absent.ini");
     EXPECT_EQ(none.Speed, 100);
     EXPECT_TRUE(none.Stretch);
     EXPECT_FALSE(none.Proportional);
@@ -31,7 +31,7 @@ TEST(Settings, MissingOrMalformedValuesGiveTheDefaults) {
         const std::string t = "[Config]\nSpeed=65\nStretch=2\nProportional=yes\nSound=0\n";
         return std::vector<uint8_t>(t.begin(), t.end());
     }());
-    const TSettings s = ReadSettings(path);
+    const UserSettings s = ReadSettings(path);
     EXPECT_EQ(s.Speed, 65);
     EXPECT_TRUE(s.Stretch);
     EXPECT_FALSE(s.Proportional);
@@ -44,7 +44,7 @@ TEST(Settings, WritesTheFourKeysInOrderAndKeepsTheRest) {
         const std::string t = "[Other]\nA=1\n[Config]\nMine=2\n";
         return std::vector<uint8_t>(t.begin(), t.end());
     }());
-    WriteSettings(path, TSettings{240, false, true, false});
+    WriteSettings(path, UserSettings{240, false, true, false});
     IniFile ini;
     ini.LoadFromFile(path);
     EXPECT_EQ(ini.KeyNames("Config"), (std::vector<std::string>{"Mine", "Speed", "Stretch", "Proportional", "Sound"}));
@@ -53,7 +53,7 @@ TEST(Settings, WritesTheFourKeysInOrderAndKeepsTheRest) {
     EXPECT_EQ(ini.ReadString("Config", "Proportional", ""), "1");
     EXPECT_EQ(ini.ReadInteger("Other", "A", 0), 1);
 
-    WriteSettings(dir / "fresh.ini", TSettings{});
+    WriteSettings(dir / "fresh.ini", UserSettings{});
     std::string text;
     ReadWholeFile(dir / "fresh.ini", text);
     EXPECT_EQ(text, "[Config]\r\nSpeed=100\r\nStretch=1\r\nProportional=0\r\nSound=1\r\n");
@@ -63,7 +63,7 @@ TEST(Settings, AnUnwritableFileIsReportedWithItsPath) {
     test::TempDir dir;
     const std::string path = dir / "no-folder/s.ini";
     try {
-        WriteSettings(path, TSettings{});
+        WriteSettings(path, UserSettings{});
         FAIL();
     } catch (const SettingsWriteError& e) {
         EXPECT_EQ(std::string(e.what()), "Unable to write to " + path);

@@ -13,8 +13,8 @@ namespace {
 
 using test::ShowRig;
 
-TProjectFileData SceneWithSounds(int width, int height, const std::vector<std::tuple<int, int, int>>& sounds) {
-    TProjectFileData p = test::SmallProject(width, height);
+ProjectFileData SceneWithSounds(int width, int height, const std::vector<std::tuple<int, int, int>>& sounds) {
+    ProjectFileData p = test::SmallProject(width, height);
     p.Title = "Lake at dusk";
     for (size_t i = 0; i < sounds.size(); ++i) {
         auto [mode, lo, hi] = sounds[i];
@@ -98,7 +98,7 @@ TEST(ShowWindow, FramesAreCentredUnlessStretchedToFill) {
         {"[Config]\nStretch=1\nProportional=1\n", 32, 0, 960, 768},
         {"[Config]\nStretch=0\nProportional=1\n", -128, -128, 1280, 1024},
     };
-    const TProjectFileData scene = SceneWithSounds(1280, 1024, {});
+    const ProjectFileData scene = SceneWithSounds(1280, 1024, {});
     for (const OffsetCase& c : cases) {
         ShowRig rig;
         rig.Settings(c.Settings);
@@ -113,7 +113,7 @@ TEST(ShowWindow, FramesAreCentredUnlessStretchedToFill) {
 }
 
 TEST(ShowWindow, WithoutWeatherOnlyTheWaterRowsAreMarkedChanged) {
-    TProjectFileData scene = SceneWithSounds(20, 10, {});
+    ProjectFileData scene = SceneWithSounds(20, 10, {});
     scene.MaskRuns = test::RunsOf({"00000000000000000000", "00000000000000000000", "00000000000000000000",
                                    "00011111111111100000", "00000000000000000000", "00000000000000000000",
                                    "00000000000000000000", "22222222222222222222", "00000000000000000000",
@@ -140,7 +140,7 @@ TEST(ShowWindow, WithoutWeatherOnlyTheWaterRowsAreMarkedChanged) {
 // Full screen without weather the engine writes the water straight into memory the window offers,
 // asked for before every step at the frame's place; with weather it is never asked for.
 TEST(ShowWindow, FullScreenWithoutWeatherTheWaterIsWrittenIntoTheWindowsMemory) {
-    TProjectFileData scene = SceneWithSounds(20, 10, {});
+    ProjectFileData scene = SceneWithSounds(20, 10, {});
     const std::string dry(20, '0');
     scene.MaskRuns = test::RunsOf({dry, dry, dry, "00111111111111111100", "00111111111111111100", dry, dry, dry, dry, dry});
     ShowRig rig;
@@ -180,7 +180,7 @@ TEST(ShowWindow, OverridesReplaceTheSettingsFile) {
     rig.Settings("[Config]\nSpeed=200\nStretch=1\nSound=1\n");
     std::string error;
     const std::vector<std::string> flags = {"lake", "--speed", "45", "--no-stretch", "--no-sound"};
-    for (size_t i = 1; i < flags.size(); ++i) ASSERT_EQ(TakeSettingFlag(flags, i, rig.Overrides, error), TFlagResult::Taken);
+    for (size_t i = 1; i < flags.size(); ++i) ASSERT_EQ(TakeSettingFlag(flags, i, rig.Overrides, error), FlagResult::Taken);
     TfmStndAlneScr& form = rig.Start(SceneWithSounds(64, 48, {{0, 0, 0}}), {test::ShortClip()});
     EXPECT_EQ(form.Project->Speed, 45);
     EXPECT_FALSE(form.Stretch);
@@ -268,13 +268,13 @@ struct PasswordCase {
     bool KeyOpens;
     std::optional<int32_t> UsePassword;
     bool ReadThrows;
-    PasswordSystem::TVerifyResult Verify;
+    PasswordSystem::VerifyResult Verify;
     bool CanClose;
     std::vector<std::string> Calls;  // the password and cursor calls, in order
 };
 
 TEST(ShowWindow, CloseQueryAsksThePasswordVerifierOnlyWhereTheSystemWantsIt) {
-    using V = PasswordSystem::TVerifyResult;
+    using V = PasswordSystem::VerifyResult;
     const std::string verify = "VerifyPassword C:\\WINDOWS\\SYSTEM\\PASSWORD.CPL";
     const std::vector<PasswordCase> cases = {
         {"other platform", 2, true, 1, false, V::Refused, true, {}},
@@ -314,7 +314,7 @@ TEST(ShowWindow, CloseQueryAsksThePasswordVerifierOnlyWhereTheSystemWantsIt) {
 TEST(ShowWindow, ARefusedPasswordKeepsTheShowRunningAndIgnoresFiveMoves) {
     ShowRig rig;
     rig.Password.Platform = 1;
-    rig.Password.Verify = PasswordSystem::TVerifyResult::Refused;
+    rig.Password.Verify = PasswordSystem::VerifyResult::Refused;
     TfmStndAlneScr& form = rig.Start(SceneWithSounds(16, 12, {}), {});
     for (int i = 0; i < 6; ++i) form.FormMouseMove(400, 0);  // the sixth is counted
     form.FormKeyDown();
@@ -322,7 +322,7 @@ TEST(ShowWindow, ARefusedPasswordKeepsTheShowRunningAndIgnoresFiveMoves) {
     EXPECT_FALSE(rig.View.Closed);
     for (int i = 0; i < 5; ++i) form.FormMouseMove(i * 100, 0);
     EXPECT_FALSE(form.IsClosed());
-    rig.Password.Verify = PasswordSystem::TVerifyResult::Accepted;
+    rig.Password.Verify = PasswordSystem::VerifyResult::Accepted;
     form.FormMouseMove(700, 0);  // 300 pixels from the last counted position
     EXPECT_TRUE(form.IsClosed());
 }

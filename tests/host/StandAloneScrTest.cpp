@@ -17,24 +17,24 @@ using test::CallLog;
 struct ModeCase {
     std::string Argument;  // "" for none
     std::string Program;
-    TRunMode Mode;
+    RunMode Mode;
 };
 
 TEST(RunModes, TableBySwitchAndExtension) {
     const std::vector<ModeCase> cases = {
-        {"/s", "Lake.scr", TRunMode::ShowFullScreen},  {"-s", "Lake.SCR", TRunMode::ShowFullScreen},
-        {"s", "Lake.scr", TRunMode::ShowFullScreen},   {"/S:5", "Lake.scr", TRunMode::ShowFullScreen},
-        {"/sx", "Lake.scr", TRunMode::ShowFullScreen}, {"SX", "Lake.scr", TRunMode::None},
-        {"", "Lake.scr", TRunMode::Configure},         {"/c", "Lake.scr", TRunMode::Configure},
-        {"/c:1234", "Lake.scr", TRunMode::Configure},  {"C", "Lake.scr", TRunMode::Configure},
-        {"/x", "Lake.scr", TRunMode::None},            {"", "Lake.exe", TRunMode::ShowWindowed},
-        {"/c", "Lake.exe", TRunMode::ShowWindowed},    {"/c:1234", "Lake.EXE", TRunMode::ShowWindowed},
-        {"/s", "Lake.exe", TRunMode::ShowWindowed},    {"/x", "Lake.exe", TRunMode::ShowWindowed},
-        {"/s", "Lake.bin", TRunMode::ShowFullScreen},  {"", "Lake.bin", TRunMode::None},
-        {"/c", "Lake", TRunMode::None},                {"/p", "Lake.scr", TRunMode::Preview},
-        {"-P", "Lake.exe", TRunMode::Preview},         {"p", "Lake", TRunMode::Preview},
-        {"/a", "Lake.scr", TRunMode::ChangePassword},  {"-a", "Lake.exe", TRunMode::ChangePassword},
-        {"A", "Lake", TRunMode::ChangePassword},       {"/s", "C:\\Savers.exe\\Lake.scr", TRunMode::ShowFullScreen},
+        {"/s", "Lake.scr", RunMode::ShowFullScreen},  {"-s", "Lake.SCR", RunMode::ShowFullScreen},
+        {"s", "Lake.scr", RunMode::ShowFullScreen},   {"/S:5", "Lake.scr", RunMode::ShowFullScreen},
+        {"/sx", "Lake.scr", RunMode::ShowFullScreen}, {"SX", "Lake.scr", RunMode::None},
+        {"", "Lake.scr", RunMode::Configure},         {"/c", "Lake.scr", RunMode::Configure},
+        {"/c:1234", "Lake.scr", RunMode::Configure},  {"C", "Lake.scr", RunMode::Configure},
+        {"/x", "Lake.scr", RunMode::None},            {"", "Lake.exe", RunMode::ShowWindowed},
+        {"/c", "Lake.exe", RunMode::ShowWindowed},    {"/c:1234", "Lake.EXE", RunMode::ShowWindowed},
+        {"/s", "Lake.exe", RunMode::ShowWindowed},    {"/x", "Lake.exe", RunMode::ShowWindowed},
+        {"/s", "Lake.bin", RunMode::ShowFullScreen},  {"", "Lake.bin", RunMode::None},
+        {"/c", "Lake", RunMode::None},                {"/p", "Lake.scr", RunMode::Preview},
+        {"-P", "Lake.exe", RunMode::Preview},         {"p", "Lake", RunMode::Preview},
+        {"/a", "Lake.scr", RunMode::ChangePassword},  {"-a", "Lake.exe", RunMode::ChangePassword},
+        {"A", "Lake", RunMode::ChangePassword},       {"/s", "C:\\Savers.exe\\Lake.scr", RunMode::ShowFullScreen},
     };
     for (const ModeCase& c : cases) {
         std::vector<std::string> args = {c.Program};
@@ -72,12 +72,12 @@ TEST(RunModes, HandlesAreStrictDecimal) {
 class FakeGuard final : public SingleInstance {
 public:
     explicit FakeGuard(CallLog& log) : log_(log) {}
-    TState Acquire() override {
+    AcquireResult Acquire() override {
         log_.Add("Acquire");
         return State;
     }
     void Release() override { log_.Add("Release"); }
-    TState State = TState::Acquired;
+    AcquireResult State = AcquireResult::Acquired;
 
 private:
     CallLog& log_;
@@ -101,13 +101,13 @@ private:
 
 struct RunCase {
     std::vector<std::string> Args;
-    SingleInstance::TState Guard;
+    SingleInstance::AcquireResult Guard;
     std::vector<std::string> Calls;
     int ExitCode;
 };
 
 TEST(RunModes, EntryPointRunsOneModeUnderTheGuard) {
-    using S = SingleInstance::TState;
+    using S = SingleInstance::AcquireResult;
     const std::vector<RunCase> cases = {
         {{"Lake.scr", "/s"}, S::Acquired, {"Acquire", "Show full screen", "Release"}, 0},
         {{"Lake.scr", "/s"}, S::AlreadyRunning, {"Acquire"}, 0},
@@ -159,7 +159,7 @@ public:
 
 TEST(Preview, WaitsForTheHostThenDrawsThePictureStretched) {
     test::TempDir dir;
-    TProjectFileData project = test::SmallProject(8, 6);
+    ProjectFileData project = test::SmallProject(8, 6);
     project.PictureJpeg = test::JpegOf(Bitmap32(8, 6, 0x00FF0000), 100);
     const std::string program = test::WritePackedProgram(dir / "Lake.scr", project, {test::ShortClip()});
     FakePreviewHost host;

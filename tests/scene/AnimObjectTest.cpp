@@ -53,9 +53,9 @@ TEST(AnimObject, ReadsBackEverythingButThePosition) {
     EXPECT_EQ(b.X, 0);
     EXPECT_EQ(b.Width, 40);
     EXPECT_TRUE(b.Scaled);
-    EXPECT_EQ(b.OrgRect, (TRect{1, 2, 3, 4}));
-    EXPECT_EQ(b.BoundRect, (TRect{5, 6, 7, 8}));
-    EXPECT_EQ(b.DisplayRect, (TRect{9, 10, 11, 12}));
+    EXPECT_EQ(b.OrgRect, (Rect{1, 2, 3, 4}));
+    EXPECT_EQ(b.BoundRect, (Rect{5, 6, 7, 8}));
+    EXPECT_EQ(b.DisplayRect, (Rect{9, 10, 11, 12}));
     EXPECT_EQ(b.Motion, 3);
     EXPECT_EQ(b.DisplayDurationCycle, 77);
     EXPECT_EQ(b.Opacity, 55);

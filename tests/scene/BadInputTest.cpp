@@ -21,7 +21,7 @@ struct Layout {
     size_t Title, Description, Thumbnail, WaveCount, MaskLength, Picture, SoundName, Weather, End;
 };
 
-Layout LayoutOf(const TProjectFileData& d) {
+Layout LayoutOf(const ProjectFileData& d) {
     Layout l{};
     l.Title = 8;
     l.Description = l.Title + 4 + d.Title.size();
@@ -37,7 +37,7 @@ Layout LayoutOf(const TProjectFileData& d) {
 
 TEST(BadInput, ACutInsideAnyMandatoryFieldFailsTheLoad) {
     test::TempDir dir;
-    TProjectFileData d = test::SmallProject();
+    ProjectFileData d = test::SmallProject();
     d.HasSoundEntries = false;
     const Bytes good = WriteProjectFile(d);
     ASSERT_EQ(good.size(), LayoutOf(d).End);
@@ -50,7 +50,7 @@ TEST(BadInput, ACutInsideAnyMandatoryFieldFailsTheLoad) {
 }
 
 TEST(BadInput, EveryDamagedFieldFailsTheLoad) {
-    const TProjectFileData base = test::SmallProject();
+    const ProjectFileData base = test::SmallProject();
     const Layout l = LayoutOf(base);
     struct Case {
         const char* Name;
@@ -89,7 +89,7 @@ TEST(BadInput, EveryDamagedFieldFailsTheLoad) {
 }
 
 TEST(BadInput, APictureTooLargeToAllocateIsRefusedFromItsHeader) {
-    TProjectFileData d = test::SmallProject();
+    ProjectFileData d = test::SmallProject();
     for (size_t i = 0; i + 8 < d.PictureJpeg.size(); ++i) {
         if (d.PictureJpeg[i] == 0xFF && d.PictureJpeg[i + 1] == 0xC0) {
             d.PictureJpeg[i + 5] = d.PictureJpeg[i + 7] = 0x7F;  // 32767 x 32767

@@ -26,7 +26,7 @@ TEST(FindPackage, FindsAMarkerAtEveryOffsetAroundAReadBoundary) {
     for (size_t boundary : {size_t{1001}, size_t{65536}}) {
         for (size_t offset = boundary - 14; offset <= boundary + 1; ++offset) {
             const std::string path = test::WriteFile(dir / "f", WithPackage(offset, {{1, 2, 3}}));
-            const TPackageLocation at = FindPackage(path);
+            const PackageLocation at = FindPackage(path);
             ASSERT_TRUE(at.Found) << "marker at " << offset;
             EXPECT_EQ(at.Position, static_cast<int64_t>(offset) + 13);
             EXPECT_EQ(at.Count, 1);
@@ -60,7 +60,7 @@ TEST(ExtractEntries, FollowsTheCallersTargetLists) {
     const std::string one = test::WriteFile(dir / "one", WithPackage(10, {{9, 9}}));
     const std::string four = test::WriteFile(dir / "four", WithPackage(3000, {{1}, {2, 2}, {3, 3, 3}, {}}));
 
-    EXPECT_EQ(ExtractEntries(zero, {dir / "a"}).Status, TExtractStatus::Complete);
+    EXPECT_EQ(ExtractEntries(zero, {dir / "a"}).Status, ExtractStatus::Complete);
     EXPECT_FALSE(FileExists(dir / "a"));
 
     ExtractEntries(one, {dir / "b0", dir / "b1", dir / "b2"});
@@ -71,7 +71,7 @@ TEST(ExtractEntries, FollowsTheCallersTargetLists) {
     // The show window's list: project, entry 1 passed over, two clips; an empty clip is a file.
     test::WriteFile(dir / "~QVTemp.QVP", Bytes(500, 0xEE));
     const auto result = ExtractEntries(four, {dir / "~QVTemp.QVP", "", dir / "~QVSnd2.wav", dir / "~QVSnd3.wav"});
-    EXPECT_EQ(result.Status, TExtractStatus::Complete);
+    EXPECT_EQ(result.Status, ExtractStatus::Complete);
     EXPECT_EQ(test::ReadFile(dir / "~QVTemp.QVP"), (Bytes{1}));
     EXPECT_EQ(test::ReadFile(dir / "~QVSnd2.wav"), (Bytes{3, 3, 3}));
     EXPECT_TRUE(FileExists(dir / "~QVSnd3.wav"));
@@ -92,7 +92,7 @@ TEST(ExtractEntries, ADamagedPackageKeepsWhatWasThereAndCreatesLaterTargetsEmpty
     file.resize(file.size() - 8);  // cut inside entry 0, entry 1 lost
     const std::string cut = test::WriteFile(dir / "cut", file);
     auto result = ExtractEntries(cut, {dir / "e0", dir / "e1"});
-    EXPECT_EQ(result.Status, TExtractStatus::EndedEarly);
+    EXPECT_EQ(result.Status, ExtractStatus::EndedEarly);
     EXPECT_EQ(test::ReadFile(dir / "e0"), (Bytes{1, 2, 3}));
     EXPECT_TRUE(FileExists(dir / "e1"));
     EXPECT_TRUE(test::ReadFile(dir / "e1").empty());
@@ -104,7 +104,7 @@ TEST(ExtractEntries, ADamagedPackageKeepsWhatWasThereAndCreatesLaterTargetsEmpty
     negative[5 + 20] = 0xFF;
     const std::string bad = test::WriteFile(dir / "neg", negative);
     result = ExtractEntries(bad, {dir / "n0", dir / "n1"});
-    EXPECT_EQ(result.Status, TExtractStatus::BadSize);
+    EXPECT_EQ(result.Status, ExtractStatus::BadSize);
     EXPECT_TRUE(test::ReadFile(dir / "n0").empty());
     EXPECT_TRUE(test::ReadFile(dir / "n1").empty());
 }
@@ -115,7 +115,7 @@ TEST(ExtractEntries, NeverFollowsALinkPlantedAtATargetName) {
     ASSERT_EQ(::symlink(victim.c_str(), (dir / "~QVTemp.QVP").c_str()), 0);
     const std::string pkg = test::WriteFile(dir / "pkg", WithPackage(0, {{1, 2}}));
     const auto result = ExtractEntries(pkg, {dir / "~QVTemp.QVP"});
-    EXPECT_EQ(result.Status, TExtractStatus::TargetFailed);
+    EXPECT_EQ(result.Status, ExtractStatus::TargetFailed);
     EXPECT_EQ(test::ReadFile(victim), (Bytes{42}));
 }
 
@@ -123,7 +123,7 @@ TEST(ExtractEntries, AnUnwritableTargetIsPassedOverAndTheRestIsExtracted) {
     test::TempDir dir;
     const std::string pkg = test::WriteFile(dir / "pkg", WithPackage(0, {{1}, {2}}));
     const auto result = ExtractEntries(pkg, {dir / "no-such-folder/x", dir / "ok"});
-    EXPECT_EQ(result.Status, TExtractStatus::TargetFailed);
+    EXPECT_EQ(result.Status, ExtractStatus::TargetFailed);
     EXPECT_NE(result.Message.find("no-such-folder"), std::string::npos);
     EXPECT_EQ(test::ReadFile(dir / "ok"), (Bytes{2}));
 }

@@ -66,7 +66,7 @@ TEST(MaskCodec, RefusesRunsPastTheLastPixelAndUnknownRegions) {
 
 TEST(FileLoader, ReadsEveryFieldOfAFullFile) {
     test::TempDir dir;
-    TProjectFileData p = test::SmallProject(4, 2);
+    ProjectFileData p = test::SmallProject(4, 2);
     p.Title = "T\xE9";
     p.WaveRecordCount = 2;
     p.Waves[0].Amplitude = 6;
@@ -100,7 +100,7 @@ TEST(FileLoader, ReadsEveryFieldOfAFullFile) {
 
 TEST(FileLoader, TheOptionalTailNeverFailsTheLoad) {
     test::TempDir dir;
-    TProjectFileData p = test::SmallProject();
+    ProjectFileData p = test::SmallProject();
     p.Sounds[0].SetName("a.wav");
     p.Sounds[1].SetName("b.wav");
     const auto full = WriteProjectFile(p);

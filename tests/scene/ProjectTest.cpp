@@ -8,7 +8,7 @@
 namespace calmora {
 namespace {
 
-bool Load(TProject& project, const TProjectFileData& data) {
+bool Load(TProject& project, const ProjectFileData& data) {
     test::TempDir dir;
     return project.LoadFromFile(test::WriteFile(dir / "p.qvp", WriteProjectFile(data)));
 }
@@ -26,7 +26,7 @@ TEST(Project, WeatherOpacityDefaultsDependOnTheKind) {
         int32_t Kind, Opacity, Expected;
     };
     for (const Case c : {Case{1, 0, 9}, Case{2, 0, 6}, Case{0, 0, 0}, Case{1, 4, 4}, Case{3, 0, 0}}) {
-        TProjectFileData d = test::SmallProject();
+        ProjectFileData d = test::SmallProject();
         d.Weather.Kind = c.Kind;
         d.Weather.Opacity = c.Opacity;
         TProject p;
@@ -41,7 +41,7 @@ TEST(Project, TheSingleSoundNameBecomesALoopingEntry) {
         int ExpectedCount;
     };
     for (const Case c : {Case{"<NO SOUND>", 2}, Case{"<No Sound>", 2}, Case{"", 2}, Case{"rain.wav", 3}}) {
-        TProjectFileData d = test::SmallProject();
+        ProjectFileData d = test::SmallProject();
         d.Sounds[0].SetName("a.wav");
         d.Sounds[1].SetName("b.wav");
         d.Sounds[2].PlayMode = 5;
@@ -57,7 +57,7 @@ TEST(Project, TheSingleSoundNameBecomesALoopingEntry) {
             EXPECT_EQ(p.Sounds[2].MinInterval, 3);  // the intervals stay as read
         }
     }
-    TProjectFileData full = test::SmallProject();
+    ProjectFileData full = test::SmallProject();
     for (auto& s : full.Sounds) s.SetName("x.wav");
     full.SoundName = "dropped.wav";
     TProject p;
@@ -87,7 +87,7 @@ TEST(Project, AFailedLoadLeavesAnEmptySceneAndKeepsTheSpeed) {
 }
 
 TEST(Project, LoadsPictureMaskAndRecordsInOrder) {
-    TProjectFileData d = test::SmallProject(4, 2);
+    ProjectFileData d = test::SmallProject(4, 2);
     d.MaskRuns = {4, 2, 30, 41, 10};
     d.Waves[0].Amplitude = 11;
     d.Waves[3].Jitter = 4;
@@ -101,7 +101,7 @@ TEST(Project, LoadsPictureMaskAndRecordsInOrder) {
 }
 
 TEST(Project, APeriodOfZeroIsRefusedOnlyWhereTheMaskUsesTheRegion) {
-    TProjectFileData d = test::SmallProject(4, 2);
+    ProjectFileData d = test::SmallProject(4, 2);
     d.MaskRuns = {4, 2, 30, 42, 10};  // region 2 only
     d.WaveRecordCount = 2;            // regions 3 and 4 get zero records
     d.Waves[0].Period = 0;            // region 1 is not in the mask
@@ -115,7 +115,7 @@ TEST(Project, APeriodOfZeroIsRefusedOnlyWhereTheMaskUsesTheRegion) {
 }
 
 TEST(Project, AMaskOfAnotherSizeThanThePictureIsRefused) {
-    TProjectFileData d = test::SmallProject(8, 6);
+    ProjectFileData d = test::SmallProject(8, 6);
     d.MaskRuns = {8, 5, 400};
     TProject p;
     EXPECT_FALSE(Load(p, d));
@@ -130,7 +130,7 @@ TEST(Project, AFailingMaskOrPictureIsNamed) {
         const char* Expected;
     };
     for (const Case c : {Case{true, false, "names no region"}, Case{false, true, "JPEG"}, Case{true, true, "names no region"}}) {
-        TProjectFileData d = test::SmallProject(8, 6);
+        ProjectFileData d = test::SmallProject(8, 6);
         if (c.BadMask) d.MaskRuns = {8, 6, 207};
         if (c.BadPicture) d.PictureJpeg = std::vector<uint8_t>(300, 0x5A);
         TProject p;

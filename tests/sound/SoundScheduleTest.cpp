@@ -13,8 +13,8 @@ struct Entry {
     int Mode, Min, Max;
 };
 
-TProjectFileData SceneWith(const std::vector<Entry>& entries) {
-    TProjectFileData p = test::SmallProject(16, 12);
+ProjectFileData SceneWith(const std::vector<Entry>& entries) {
+    ProjectFileData p = test::SmallProject(16, 12);
     for (size_t i = 0; i < entries.size(); ++i) {
         p.Sounds[i].SetName("clip" + std::to_string(i) + ".wav");
         p.Sounds[i].PlayMode = entries[i].Mode;

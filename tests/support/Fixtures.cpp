@@ -37,8 +37,8 @@ std::vector<uint8_t> JpegOf(const Bitmap32& picture, int quality) { return Encod
 
 std::vector<uint8_t> SolidJpeg(int width, int height, uint32_t colour) { return JpegOf(Bitmap32(width, height, colour)); }
 
-TProjectFileData SmallProject(int width, int height) {
-    TProjectFileData p;
+ProjectFileData SmallProject(int width, int height) {
+    ProjectFileData p;
     p.Title = "Small";
     p.Description = "A small scene";
     p.ThumbnailJpeg = SolidJpeg(4, 3, 0x00808080);

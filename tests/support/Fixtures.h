@@ -30,7 +30,7 @@ std::vector<uint8_t> SolidJpeg(int width, int height, uint32_t colour);
 
 // A complete project: `width` x `height` picture (solid grey JPEG), the given mask runs (or the
 // whole picture region 0), four wave records with Period 360.
-TProjectFileData SmallProject(int width = 8, int height = 6);
+ProjectFileData SmallProject(int width = 8, int height = 6);
 
 std::string WriteFile(const std::string& path, const std::vector<uint8_t>& bytes);
 std::vector<uint8_t> ReadFile(const std::string& path);

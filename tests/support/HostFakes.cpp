@@ -11,12 +11,12 @@ namespace {
 
 std::string Bool(bool b) { return b ? "1" : "0"; }
 
-const char* BoxName(TConfigCheck box) {
+const char* BoxName(ConfigCheck box) {
     switch (box) {
-        case TConfigCheck::Stretch: return "Stretch";
-        case TConfigCheck::Proportional: return "Proportional";
-        case TConfigCheck::Sound: return "Sound";
-        case TConfigCheck::AutoPreview: return "AutoPreview";
+        case ConfigCheck::Stretch: return "Stretch";
+        case ConfigCheck::Proportional: return "Proportional";
+        case ConfigCheck::Sound: return "Sound";
+        case ConfigCheck::AutoPreview: return "AutoPreview";
     }
     return "?";
 }
@@ -138,7 +138,7 @@ std::optional<int32_t> FakePasswordSystem::ReadUsePassword() {
 
 void FakePasswordSystem::CloseDesktopKey() { log_.Add("CloseDesktopKey"); }
 
-PasswordSystem::TVerifyResult FakePasswordSystem::VerifyPassword(const std::string& libraryPath) {
+PasswordSystem::VerifyResult FakePasswordSystem::VerifyPassword(const std::string& libraryPath) {
     log_.Add("VerifyPassword " + libraryPath);
     return Verify;
 }
@@ -148,18 +148,18 @@ void FakeConfigView::SetSpeedPosition(int position) {
     log_.Add("Position " + std::to_string(position));
 }
 
-void FakeConfigView::SetChecked(TConfigCheck box, bool checked) {
+void FakeConfigView::SetChecked(ConfigCheck box, bool checked) {
     Checked[static_cast<int>(box)] = checked;
     log_.Add(std::string("Check ") + BoxName(box) + " " + Bool(checked));
 }
 
-void FakeConfigView::SetEnabled(TConfigCheck box, bool enabled) {
+void FakeConfigView::SetEnabled(ConfigCheck box, bool enabled) {
     Enabled[static_cast<int>(box)] = enabled;
     log_.Add(std::string("Enable ") + BoxName(box) + " " + Bool(enabled));
 }
 
-void FakeConfigView::SetLabel(TConfigLabel label, const std::string& text) {
-    (label == TConfigLabel::Title ? Title : Description) = text;
+void FakeConfigView::SetLabel(ConfigLabel label, const std::string& text) {
+    (label == ConfigLabel::Title ? Title : Description) = text;
 }
 
 void FakeConfigView::SetPreviewImage(const Bitmap32& image) {
@@ -187,7 +187,7 @@ void FakeConfigView::ShowError(const std::string& text) {
 void FakeConfigView::PlayWaveLooping(const std::string& path) { log_.Add("PlayWave " + path); }
 void FakeConfigView::StopWave() { log_.Add("StopWave"); }
 
-std::string WritePackedProgram(const std::string& path, const TProjectFileData& project,
+std::string WritePackedProgram(const std::string& path, const ProjectFileData& project,
                                const std::vector<std::vector<uint8_t>>& clips) {
     std::vector<uint8_t> bytes(300, 0x90);  // stands for the program's own image
     std::vector<std::vector<uint8_t>> entries = {WriteProjectFile(project), {}};

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "authoring/ProjectWriter.h"
-#include "config/ConfigView.h"
+#include "host/ConfigView.h"
 #include "host/PasswordSystem.h"
 #include "host/ShowView.h"
 #include "sound/AudioDevice.h"
@@ -113,14 +113,14 @@ public:
     std::optional<int32_t> ReadUsePassword() override;
     void CloseDesktopKey() override;
     std::string SystemDirectory() override { return Directory; }
-    TVerifyResult VerifyPassword(const std::string& libraryPath) override;
+    VerifyResult VerifyPassword(const std::string& libraryPath) override;
 
     int Platform = 2;
     bool KeyOpens = true;
     std::optional<int32_t> UsePassword = 1;
     bool ReadThrows = false;
     std::string Directory = "C:\\WINDOWS\\SYSTEM";
-    TVerifyResult Verify = TVerifyResult::Accepted;
+    VerifyResult Verify = VerifyResult::Accepted;
 
 private:
     CallLog& log_;
@@ -130,9 +130,9 @@ class FakeConfigView final : public ConfigView {
 public:
     explicit FakeConfigView(CallLog& log) : log_(log) {}
     void SetSpeedPosition(int position) override;
-    void SetChecked(TConfigCheck box, bool checked) override;
-    void SetEnabled(TConfigCheck box, bool enabled) override;
-    void SetLabel(TConfigLabel label, const std::string& text) override;
+    void SetChecked(ConfigCheck box, bool checked) override;
+    void SetEnabled(ConfigCheck box, bool enabled) override;
+    void SetLabel(ConfigLabel label, const std::string& text) override;
     void SetPreviewImage(const Bitmap32& image) override;
     void SetTimer(bool on) override;
     void FocusPanel() override;
@@ -158,7 +158,7 @@ private:
 
 // A "program" file: some bytes standing for the player's image, then a package with the project
 // as entry 0, an empty entry 1, and `clips` as entries 2, 3, ... Returns its path.
-std::string WritePackedProgram(const std::string& path, const TProjectFileData& project,
+std::string WritePackedProgram(const std::string& path, const ProjectFileData& project,
                                const std::vector<std::vector<uint8_t>>& clips);
 // A short 16-bit mono WAV.
 std::vector<uint8_t> ShortClip(int16_t level = 1000);

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <string>
 
+#include "authoring/Png.h"
 #include "platform/Bitmap32.h"
-#include "platform/Png.h"
 
 namespace calmora::test {
 

@@ -17,13 +17,13 @@ struct ShowRig {
     explicit ShowRig(uint32_t startTick = 100000) : Clock(startTick) {}
 
     // Writes the program with `project` and `clips`, and a form over it.
-    TfmStndAlneScr& Make(const TProjectFileData& project, const std::vector<std::vector<uint8_t>>& clips,
+    TfmStndAlneScr& Make(const ProjectFileData& project, const std::vector<std::vector<uint8_t>>& clips,
                          bool windowed = false) {
         Program = WritePackedProgram(Dir / "Lake.scr", project, clips);
         return MakeFor(Program, windowed);
     }
     TfmStndAlneScr& MakeFor(const std::string& program, bool windowed) {
-        TShowEnvironment environment;
+        ShowEnvironment environment;
         environment.ProgramPath = program;
         environment.Windowed = windowed;
         environment.Temp.Dir = Dir.Path() + "/temp/";
@@ -31,11 +31,11 @@ struct ShowRig {
         environment.Overrides = Overrides;
         Temp = environment.Temp;
         std::filesystem::create_directories(environment.Temp.Dir);
-        Form = std::make_unique<TfmStndAlneScr>(TShowServices{View, Password, Audio, Fallback, Clock}, environment);
+        Form = std::make_unique<TfmStndAlneScr>(ShowServices{View, Password, Audio, Fallback, Clock}, environment);
         return *Form;
     }
     // FormCreate and FormShow, as the backend runs them.
-    TfmStndAlneScr& Start(const TProjectFileData& project, const std::vector<std::vector<uint8_t>>& clips,
+    TfmStndAlneScr& Start(const ProjectFileData& project, const std::vector<std::vector<uint8_t>>& clips,
                           bool windowed = false) {
         TfmStndAlneScr& form = Make(project, clips, windowed);
         form.FormCreate();
@@ -51,8 +51,8 @@ struct ShowRig {
     RecordingFallback Fallback{Log};
     FakePasswordSystem Password{Log};
     FakeTickSource Clock;
-    TSettingsOverrides Overrides;
-    TTempNames Temp;
+    SettingsOverrides Overrides;
+    TempNames Temp;
     std::string Program;
     std::unique_ptr<TfmStndAlneScr> Form;
 };

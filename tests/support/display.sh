@@ -17,6 +17,9 @@ wait_for() {
   done
 }
 
+# Succeeds when the command fails: wait_for not COMMAND...
+not() { ! "$@"; }
+
 # Starts Xvfb on a free display (it picks one itself) at WxH (default 1024x768) and exports DISPLAY.
 start_xvfb() {
   local size=${1:-1024x768}

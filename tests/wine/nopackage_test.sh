@@ -18,7 +18,9 @@ expect_box() {
   BOXES=$(( ${BOXES:-0} + 1 ))
   shot "$WORK/box-$BOXES.png"
   click_control "$caption" 1
-  host gone "$caption" "$WAIT_SECONDS" >/dev/null 2>&1 || true
+  # The next box may come up under the same caption: wait for this text to go.
+  box_shows() { host dump "$caption" 2>/dev/null | grep -F "class=Static" | grep -qF "text=$text"; }
+  wait_for not box_shows || fail "the box \"$text\" did not close"
 }
 
 echo "== /c"

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "authoring/Png.h"
 #include "platform/Bitmap32.h"
 #include "platform/FileSystem.h"
-#include "platform/Png.h"
 #include "platform/Wav.h"
 #include "support/ScreenshotDiff.h"
 

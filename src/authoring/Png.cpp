@@ -1,0 +1,92 @@
+#include "authoring/Png.h"
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include <png.h>
+
+namespace calmora {
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+[[noreturn]] void OnPngError(png_structp png, png_const_charp message) {
+    auto* text = static_cast<std::string*>(png_get_error_ptr(png));
+    if (text != nullptr) *text = message;
+    png_longjmp(png, 1);
+}
+
+void OnPngWarning(png_structp, png_const_charp) {}
+
+}  // namespace
+
+Bitmap32 ReadPng(const std::string& path) {
+    FilePtr file(std::fopen(path.c_str(), "rb"));
+    if (!file) throw PngError("cannot open " + path);
+    std::string message;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &message, OnPngError, OnPngWarning);
+    png_infop info = png_create_info_struct(png);
+    Bitmap32 bitmap;
+    std::vector<uint8_t> row;
+    volatile bool failed = false;
+    if (setjmp(png_jmpbuf(png)) != 0) {
+        failed = true;
+    } else {
+        png_init_io(png, file.get());
+        png_set_user_limits(png, kMaxPngSide, kMaxPngSide);
+        png_read_info(png, info);
+        png_set_expand(png);
+        png_set_strip_16(png);
+        png_set_gray_to_rgb(png);
+        png_set_strip_alpha(png);
+        png_set_bgr(png);
+        png_set_filler(png, 0, PNG_FILLER_AFTER);
+        const int passes = png_set_interlace_handling(png);
+        png_read_update_info(png, info);
+        const int width = static_cast<int>(png_get_image_width(png, info));
+        const int height = static_cast<int>(png_get_image_height(png, info));
+        bitmap.SetPictureSize(width, height);
+        for (int pass = 0; pass < passes; ++pass) {
+            for (int y = 0; y < height; ++y) {
+                png_read_row(png, reinterpret_cast<png_bytep>(bitmap.Row(y)), nullptr);
+            }
+        }
+        png_read_end(png, nullptr);
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
+    if (failed) throw PngError(path + ": " + (message.empty() ? std::string("not a readable PNG") : message));
+    return bitmap;
+}
+
+void WritePng(const std::string& path, const Bitmap32& bitmap) {
+    FilePtr file(std::fopen(path.c_str(), "wb"));
+    if (!file) throw PngError("cannot write " + path);
+    std::string message;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &message, OnPngError, OnPngWarning);
+    png_infop info = png_create_info_struct(png);
+    volatile bool failed = false;
+    if (setjmp(png_jmpbuf(png)) != 0) {
+        failed = true;
+    } else {
+        png_init_io(png, file.get());
+        png_set_IHDR(png, info, static_cast<png_uint_32>(bitmap.Width()), static_cast<png_uint_32>(bitmap.Height()), 8,
+                     PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_set_compression_level(png, 3);
+        png_write_info(png, info);
+        png_set_bgr(png);
+        png_set_filler(png, 0, PNG_FILLER_AFTER);
+        for (int y = 0; y < bitmap.Height(); ++y) {
+            png_write_row(png, reinterpret_cast<png_const_bytep>(bitmap.Row(y)));
+        }
+        png_write_end(png, nullptr);
+    }
+    png_destroy_write_struct(&png, &info);
+    if (failed) throw PngError(path + ": " + message);
+    if (std::fflush(file.get()) != 0) throw PngError("cannot write " + path);
+}
+
+}  // namespace calmora

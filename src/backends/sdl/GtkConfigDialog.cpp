@@ -1,0 +1,303 @@
+#include "backends/sdl/GtkConfigDialog.h"
+
+#include <gtk/gtk.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <cstdio>
+#include <string>
+
+#include "backends/sdl/SdlAudio.h"
+#include "platform/Cp1252.h"
+
+namespace calmora::sdl {
+namespace {
+
+constexpr int kWidth = 397;
+constexpr int kHeight = 322;
+
+void Grey(cairo_t* cr, int n) { cairo_set_source_rgb(cr, n / 255.0, n / 255.0, n / 255.0); }
+
+// A rectangle shape: brush inside, a one-pixel pen on its edge.
+void Shape(cairo_t* cr, int x, int y, int w, int h, int brush, int pen) {
+    if (brush >= 0) {
+        Grey(cr, brush);
+        cairo_rectangle(cr, x, y, w, h);
+        cairo_fill(cr);
+    }
+    Grey(cr, pen);
+    cairo_set_line_width(cr, 1);
+    cairo_rectangle(cr, x + 0.5, y + 0.5, w - 1, h - 1);
+    cairo_stroke(cr);
+}
+
+std::string ForLabel(const std::string& cp1252) {
+    std::string text = Cp1252ToUtf8(cp1252);
+    std::string out;
+    for (const char c : text) {
+        if (c != '\r') out += c;
+    }
+    return out;
+}
+
+class GtkConfigView final : public ConfigView {
+public:
+    void Bind(TfmCOnfig* form) { form_ = form; }
+
+    void Build() {
+        window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+        gtk_window_set_title(GTK_WINDOW(window_), "Configuration");
+        gtk_window_set_resizable(GTK_WINDOW(window_), FALSE);
+        gtk_window_set_position(GTK_WINDOW(window_), GTK_WIN_POS_CENTER);
+        gtk_window_set_type_hint(GTK_WINDOW(window_), GDK_WINDOW_TYPE_HINT_DIALOG);
+        g_signal_connect(window_, "delete-event", G_CALLBACK(OnDelete), this);
+
+        GtkCssProvider* css = gtk_css_provider_new();
+        gtk_css_provider_load_from_data(css,
+                                        "* { font-family: Tahoma, sans-serif; font-size: 11px; }\n"
+                                        "#title { font-weight: bold; }\n"
+                                        "button { padding: 0 4px; min-height: 0; }\n",
+                                        -1, nullptr);
+        gtk_style_context_add_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(css),
+                                                  GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+        g_object_unref(css);
+
+        fixed_ = gtk_fixed_new();
+        gtk_widget_set_size_request(fixed_, kWidth, kHeight);
+        gtk_container_add(GTK_CONTAINER(window_), fixed_);
+
+        // Panels and shapes are painted by one area under the controls; it is also Panel1, the
+        // panel that takes the focus.
+        background_ = gtk_drawing_area_new();
+        gtk_widget_set_size_request(background_, kWidth, kHeight);
+        gtk_widget_set_can_focus(background_, TRUE);
+        g_signal_connect(background_, "draw", G_CALLBACK(OnDrawBackground), this);
+        Put(background_, 0, 0, kWidth, kHeight);
+
+        preview_ = gtk_drawing_area_new();
+        g_signal_connect(preview_, "draw", G_CALLBACK(OnDrawPreview), this);
+        Put(preview_, 9 + 8 + 8, 11 + 7 + 8, TfmCOnfig::kPreviewWidth, TfmCOnfig::kPreviewHeight);
+
+        title_ = Label("Title", 9 + 11, 11 + 212, 257, 13);
+        gtk_widget_set_name(title_, "title");
+        gtk_label_set_ellipsize(GTK_LABEL(title_), PANGO_ELLIPSIZE_END);
+        description_ = Label("Description", 9 + 12, 11 + 233, 251, 54);
+        gtk_label_set_line_wrap(GTK_LABEL(description_), TRUE);
+        gtk_label_set_yalign(GTK_LABEL(description_), 0);
+        gtk_label_set_max_width_chars(GTK_LABEL(description_), 40);
+        Label("Speed", 289 + 33, 19 + 6, 30, 13);
+
+        speed_ = gtk_scale_new_with_range(GTK_ORIENTATION_HORIZONTAL, 0, 20, 1);
+        gtk_scale_set_draw_value(GTK_SCALE(speed_), FALSE);
+        gtk_scale_set_digits(GTK_SCALE(speed_), 0);
+        gtk_range_set_round_digits(GTK_RANGE(speed_), 0);
+        for (int p = 0; p <= 20; p += 5) gtk_scale_add_mark(GTK_SCALE(speed_), p, GTK_POS_BOTTOM, nullptr);
+        g_signal_connect(speed_, "value-changed", G_CALLBACK(OnSpeed), this);
+        Put(speed_, 289 + 5, 19 + 25 - 4, 88, 20);
+
+        GtkWidget* reset = gtk_button_new_with_label("Reset");
+        gtk_widget_set_can_focus(reset, FALSE);
+        g_signal_connect(reset, "clicked", G_CALLBACK(OnReset), this);
+        Put(reset, 289 + 23, 19 + 51, 56, 19);
+
+        boxes_[Index(ConfigCheck::Stretch)] = Check("Stretch", ConfigCheck::Stretch, 289 + 7, 19 + 80, 62, 17);
+        boxes_[Index(ConfigCheck::Proportional)] = Check("Proportional", ConfigCheck::Proportional, 289 + 7, 19 + 98, 77, 17);
+        boxes_[Index(ConfigCheck::Sound)] = Check("Sound", ConfigCheck::Sound, 289 + 7, 19 + 117, 77, 17);
+        boxes_[Index(ConfigCheck::AutoPreview)] = Check("Auto Preview", ConfigCheck::AutoPreview, 289 + 7, 19 + 150, 89, 17);
+
+        ok_ = gtk_button_new_with_label("OK");
+        g_signal_connect(ok_, "clicked", G_CALLBACK(OnOk), this);
+        Put(ok_, 300, 250, 75, 25);
+        cancel_ = gtk_button_new_with_label("Cancel");
+        g_signal_connect(cancel_, "clicked", G_CALLBACK(OnCancel), this);
+        Put(cancel_, 300, 280, 75, 25);
+
+        // Keyboard focus order of the dialog.
+        GList* chain = nullptr;
+        for (GtkWidget* w : {background_, boxes_[0], boxes_[3], boxes_[2], boxes_[1], speed_, ok_, cancel_}) {
+            chain = g_list_append(chain, w);
+        }
+        G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+        gtk_container_set_focus_chain(GTK_CONTAINER(fixed_), chain);
+        G_GNUC_END_IGNORE_DEPRECATIONS
+        g_list_free(chain);
+
+        image_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, TfmCOnfig::kPreviewWidth, TfmCOnfig::kPreviewHeight);
+        gtk_widget_show_all(window_);
+    }
+
+    ~GtkConfigView() override {
+        SetTimer(false);
+        if (image_ != nullptr) cairo_surface_destroy(image_);
+    }
+
+    void Run() {
+        if (closed_) return;
+        running_ = true;
+        gtk_main();
+        running_ = false;
+    }
+
+    // ConfigView
+    void SetSpeedPosition(int position) override { gtk_range_set_value(GTK_RANGE(speed_), position); }
+    void SetChecked(ConfigCheck box, bool checked) override {
+        gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(boxes_[Index(box)]), checked);
+    }
+    void SetEnabled(ConfigCheck box, bool enabled) override { gtk_widget_set_sensitive(boxes_[Index(box)], enabled); }
+    void SetLabel(ConfigLabel label, const std::string& text) override {
+        gtk_label_set_text(GTK_LABEL(label == ConfigLabel::Title ? title_ : description_), ForLabel(text).c_str());
+    }
+    void SetPreviewImage(const Bitmap32& picture) override {
+        // Cairo's RGB24 is the frame's own layout: 32 bits, blue in the low byte.
+        cairo_surface_flush(image_);
+        unsigned char* data = cairo_image_surface_get_data(image_);
+        const int stride = cairo_image_surface_get_stride(image_);
+        const int w = std::min(picture.Width(), TfmCOnfig::kPreviewWidth);
+        const int h = std::min(picture.Height(), TfmCOnfig::kPreviewHeight);
+        for (int y = 0; y < h; ++y) std::memcpy(data + static_cast<ptrdiff_t>(y) * stride, picture.Row(y), static_cast<size_t>(w) * 4);
+        cairo_surface_mark_dirty(image_);
+        hasImage_ = true;
+        gtk_widget_queue_draw(preview_);
+    }
+    void SetTimer(bool on) override {
+        if (on && timer_ == 0) {
+            // Below the redraw priority, so each frame is painted before the next one runs.
+            timer_ = g_timeout_add_full(G_PRIORITY_DEFAULT_IDLE, 1, OnTimer, this, nullptr);
+        } else if (!on && timer_ != 0) {
+            g_source_remove(timer_);
+            timer_ = 0;
+        }
+    }
+    void FocusPanel() override { gtk_widget_grab_focus(background_); }
+    void CloseWindow() override {
+        closed_ = true;
+        SetTimer(false);
+        if (window_ != nullptr) gtk_widget_hide(window_);
+        if (running_) gtk_main_quit();
+    }
+    void ShowError(const std::string& text) override {
+        const std::string utf8 = ForLabel(text);
+        std::fprintf(stderr, "calmora-player: %s\n", utf8.c_str());
+        GtkWidget* box = gtk_message_dialog_new(window_ != nullptr ? GTK_WINDOW(window_) : nullptr, GTK_DIALOG_MODAL,
+                                                GTK_MESSAGE_ERROR, GTK_BUTTONS_OK, "%s", utf8.c_str());
+        gtk_window_set_title(GTK_WINDOW(box), "Calmora");
+        gtk_dialog_run(GTK_DIALOG(box));
+        gtk_widget_destroy(box);
+    }
+    void PlayWaveLooping(const std::string& path) override { sound_.PlayFile(path, true); }
+    void StopWave() override { sound_.StopFile(); }
+
+private:
+    static int Index(ConfigCheck box) { return static_cast<int>(box); }
+
+    void Put(GtkWidget* widget, int x, int y, int w, int h) {
+        gtk_widget_set_size_request(widget, w, h);
+        gtk_fixed_put(GTK_FIXED(fixed_), widget, x, y);
+    }
+    GtkWidget* Label(const char* text, int x, int y, int w, int h) {
+        GtkWidget* label = gtk_label_new(text);
+        gtk_label_set_xalign(GTK_LABEL(label), 0);
+        Put(label, x, y, w, h);
+        return label;
+    }
+    GtkWidget* Check(const char* text, ConfigCheck box, int x, int y, int w, int h) {
+        GtkWidget* check = gtk_check_button_new_with_label(text);
+        g_object_set_data(G_OBJECT(check), "calmora-box", GINT_TO_POINTER(Index(box) + 1));
+        g_signal_connect(check, "toggled", G_CALLBACK(OnToggled), this);
+        Put(check, x, y, w, h);
+        return check;
+    }
+
+    static gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer self) {
+        static_cast<GtkConfigView*>(self)->form_->Close();
+        return TRUE;
+    }
+    static void OnToggled(GtkToggleButton* button, gpointer self) {
+        const int box = GPOINTER_TO_INT(g_object_get_data(G_OBJECT(button), "calmora-box")) - 1;
+        static_cast<GtkConfigView*>(self)->form_->SetChecked(static_cast<ConfigCheck>(box),
+                                                              gtk_toggle_button_get_active(button) != FALSE);
+    }
+    static void OnSpeed(GtkRange* range, gpointer self) {
+        static_cast<GtkConfigView*>(self)->form_->SetSpeedPosition(static_cast<int>(gtk_range_get_value(range) + 0.5));
+    }
+    static void OnReset(GtkButton*, gpointer self) { static_cast<GtkConfigView*>(self)->form_->SpeedButton6Click(); }
+    static void OnOk(GtkButton*, gpointer self) { static_cast<GtkConfigView*>(self)->form_->MyButton21Click(); }
+    static void OnCancel(GtkButton*, gpointer self) { static_cast<GtkConfigView*>(self)->form_->btnCancelClick(); }
+    static gboolean OnTimer(gpointer self) {
+        auto* view = static_cast<GtkConfigView*>(self);
+        view->form_->tmrAnimTimer();
+        return view->timer_ != 0 ? G_SOURCE_CONTINUE : G_SOURCE_REMOVE;
+    }
+    static gboolean OnDrawPreview(GtkWidget*, cairo_t* cr, gpointer self) {
+        auto* view = static_cast<GtkConfigView*>(self);
+        if (!view->hasImage_) return FALSE;
+        cairo_set_source_surface(cr, view->image_, 0, 0);
+        cairo_paint(cr);
+        return TRUE;
+    }
+    static gboolean OnDrawBackground(GtkWidget*, cairo_t* cr, gpointer) {
+        Grey(cr, 240);
+        cairo_paint(cr);
+        // Panel1 and its shapes.
+        cairo_save(cr);
+        cairo_translate(cr, 9, 11);
+        Shape(cr, 0, 0, 280, 306, 240, 240);  // Shape4
+        Shape(cr, 10, 7, 259, 197, 232, 224);  // Shadow2
+        Shape(cr, 11, 9, 257, 194, 232, 208);  // Shadow1
+        Shape(cr, 8, 7, 259, 195, 248, 192);   // Panel4 with Shape6 (pen silver)
+        Shape(cr, 16, 15, TfmCOnfig::kPreviewWidth, TfmCOnfig::kPreviewHeight, 255, 255);  // Panel2, white
+        Shape(cr, 8, 210, 259, 17, 255, 208);  // Shape2: frame of the title
+        Shape(cr, 8, 231, 259, 65, 255, 208);  // Shape3: frame of the description
+        cairo_restore(cr);
+        // Panel3 with Shape5 and the separator Shape7.
+        cairo_save(cr);
+        cairo_translate(cr, 289, 19);
+        Shape(cr, 0, 0, 99, 175, 255, 208);
+        Shape(cr, 5, 142, 89, 1, -1, 208);
+        cairo_restore(cr);
+        return FALSE;
+    }
+
+    TfmCOnfig* form_ = nullptr;
+    GtkWidget* window_ = nullptr;
+    GtkWidget* fixed_ = nullptr;
+    GtkWidget* background_ = nullptr;
+    GtkWidget* preview_ = nullptr;
+    GtkWidget* title_ = nullptr;
+    GtkWidget* description_ = nullptr;
+    GtkWidget* speed_ = nullptr;
+    GtkWidget* ok_ = nullptr;
+    GtkWidget* cancel_ = nullptr;
+    std::array<GtkWidget*, 4> boxes_{};
+    cairo_surface_t* image_ = nullptr;
+    bool hasImage_ = false;
+    guint timer_ = 0;
+    bool running_ = false;
+    bool closed_ = false;
+    SdlFallbackSound sound_;
+};
+
+}  // namespace
+
+int RunGtkConfig(const ConfigEnvironment& environment) {
+    if (gtk_init_check(nullptr, nullptr) == FALSE) {
+        std::fprintf(stderr, "calmora-player: cannot open the display for the configuration dialog\n");
+        return 1;
+    }
+    GtkConfigView view;
+    TfmCOnfig form(view, SystemTicks(), environment);
+    view.Bind(&form);
+    view.Build();
+    form.FormShow();
+    // A scene that cannot be used ends the program once the start-up is over.
+    if (form.TerminateRequested) {
+        form.Close();
+        return 0;
+    }
+    view.Run();
+    if (!form.IsClosed()) form.Close();
+    return 0;
+}
+
+}  // namespace calmora::sdl

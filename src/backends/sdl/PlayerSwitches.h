@@ -1,0 +1,41 @@
+// The Linux player's command line: the screensaver switch table chosen by the program's name, the
+// --fullscreen and --configure switches, the XScreenSaver forms, and the option flags that
+// override the settings file for one run.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host/FStndAlneScr.h"
+#include "host/StandAloneScr.h"
+
+namespace calmora::sdl {
+
+enum class PlayerTarget {
+    Table,      // the switch table decides (PlayerCommand::TableArgs)
+    Root,       // XScreenSaver: the virtual root ($XSCREENSAVER_WINDOW) or else the root window
+    WindowId,   // XScreenSaver: the given window
+    NewWindow,  // XScreenSaver's -window: the show in a window of its own
+};
+
+struct PlayerCommand {
+    PlayerTarget Target = PlayerTarget::Table;
+    // For the table: the arguments as the entry point reads them. Argument 0 is the program's
+    // path, its extension standing for the form the name gives (".SCR" or ".EXE").
+    std::vector<std::string> TableArgs;
+    uint64_t WindowId = 0;
+    bool Fps = false;
+    SettingsOverrides Overrides;
+    std::string Error;  // not empty: a usage error, nothing runs
+};
+
+// A window id in hex ("0x1a00005") or decimal; false for anything else.
+bool ParseWindowId(const std::string& text, uint64_t& id);
+
+// `xscreensaverWindow` is the XSCREENSAVER_WINDOW variable (null when unset).
+PlayerCommand ParsePlayerCommand(const std::vector<std::string>& args, const char* xscreensaverWindow);
+
+// The usage text of the player.
+std::string PlayerUsage(const std::string& program);
+
+}  // namespace calmora::sdl

@@ -1,0 +1,75 @@
+// The configuration dialog on Windows: a real dialog (the dialog manager's keyboard handling,
+// Tab order, default button) whose controls sit at the pixel positions of the form, in Tahoma of
+// height -11, with visual styles from the manifest. The logic (TfmCOnfig) keeps the controls'
+// states; this class mirrors them and reports the user's changes.
+#pragma once
+#include <windows.h>
+
+#include <string>
+
+#include "backends/win32/Win32Controls.h"
+#include "host/ConfigView.h"
+
+namespace calmora {
+class TfmCOnfig;
+}
+
+namespace calmora::win32 {
+
+class Win32ConfigDialog final : public ConfigView {
+public:
+    // `errorCaption` titles the error message boxes.
+    Win32ConfigDialog(HINSTANCE instance, const std::string& errorCaption);
+    ~Win32ConfigDialog() override;
+    Win32ConfigDialog(const Win32ConfigDialog&) = delete;
+    Win32ConfigDialog& operator=(const Win32ConfigDialog&) = delete;
+
+    // Creates the dialog, runs the logic's FormShow, shows the dialog (or, when the start-up
+    // asked the application to end, closes it at once) and runs the message loop until it closes.
+    void Run(TfmCOnfig& logic);
+
+    // ConfigView
+    void SetSpeedPosition(int position) override;
+    void SetChecked(ConfigCheck box, bool checked) override;
+    void SetEnabled(ConfigCheck box, bool enabled) override;
+    void SetLabel(ConfigLabel label, const std::string& text) override;
+    void SetPreviewImage(const Bitmap32& image) override;
+    void SetTimer(bool on) override;
+    void FocusPanel() override;
+    void CloseWindow() override;
+    void ShowError(const std::string& text) override;
+    void PlayWaveLooping(const std::string& path) override;
+    void StopWave() override;
+
+private:
+    static INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+    INT_PTR Handle(UINT message, WPARAM wParam, LPARAM lParam);
+    void CreateControls();
+    HWND CheckBox(ConfigCheck box) const;
+    void OnCommand(int id, int code);
+
+    HINSTANCE instance_;
+    std::string errorCaption_;
+    TfmCOnfig* logic_ = nullptr;
+    HWND dialog_ = nullptr;
+    HFONT font_ = nullptr;
+    HFONT boldFont_ = nullptr;
+    HBRUSH background_ = nullptr;
+    bool timerOn_ = false;
+
+    PanelStyle panel1Style_;
+    PanelStyle panel4Style_;
+    PanelStyle panel2Style_;
+    PanelStyle panel3Style_;
+    HWND panel1_ = nullptr;
+    HWND image_ = nullptr;
+    HWND title_ = nullptr;
+    HWND description_ = nullptr;
+    HWND speed_ = nullptr;
+    HWND stretch_ = nullptr;
+    HWND proportional_ = nullptr;
+    HWND sound_ = nullptr;
+    HWND autoPreview_ = nullptr;
+};
+
+}  // namespace calmora::win32

@@ -1,0 +1,215 @@
+#include "host/FConfig.h"
+
+#include <exception>
+
+#include "platform/FileSystem.h"
+#include "scene/uProjectExtractor.h"
+
+namespace calmora {
+
+TfmCOnfig::TfmCOnfig(ConfigView& view, TickSource& ticks, ConfigEnvironment environment)
+    : view_(view), ticks_(ticks), environment_(std::move(environment)) {}
+
+TfmCOnfig::~TfmCOnfig() {
+    if (!closed_) {
+        try {
+            FormClose();
+        } catch (const std::exception&) {
+            // a destructor must not throw: clean-up is best effort
+        }
+    }
+}
+
+void TfmCOnfig::FormShow() {
+    PreviewBitmap = std::make_unique<Bitmap32>();
+    PreviewBitmap->SetFrameSize(kPreviewWidth, kPreviewHeight);
+    TempProjectFile = environment_.Temp.ProjectFile();
+    TempWaveFile = environment_.Temp.WaveFile();
+    Engine = std::make_unique<TAnimEngine>(ticks_);
+
+    IniFileName = environment_.SettingsPath;
+    const UserSettings settings = ReadSettings(IniFileName);
+    KeptSpeed = settings.Speed;
+    SetChecked(ConfigCheck::Stretch, settings.Stretch);
+    SetChecked(ConfigCheck::Proportional, settings.Proportional);
+    SetChecked(ConfigCheck::Sound, settings.Sound);
+    controls_.ProportionalEnabled = controls_.Stretch;
+    view_.SetEnabled(ConfigCheck::Proportional, controls_.ProportionalEnabled);
+
+    // Entry 0 is the project; entry 2, the scene's first clip, is what the "Sound" box plays
+    // while the preview runs. A stale project of an earlier run must not be loaded instead.
+    DeleteFileIfExists(TempProjectFile);
+    try {
+        ExtractEntries(environment_.ProgramPath, {TempProjectFile, std::string(), TempWaveFile});
+    } catch (const std::exception& error) {
+        view_.ShowError(std::string("Unable to extract datafile.") + "\n" + error.what());
+        TerminateRequested = true;
+    }
+
+    Project = std::make_unique<TProject>();
+    bool loaded = false;
+    try {
+        loaded = Project->LoadFromFile(TempProjectFile);
+    } catch (const std::exception&) {
+        // a project that throws is as unusable as one that does not load
+        loaded = false;
+    }
+    if (!loaded) {
+        view_.ShowError("Data file corrupted.");
+        TerminateRequested = true;
+    }
+
+    controls_.Title = Project->Title;
+    controls_.Description = Project->Description;
+    view_.SetLabel(ConfigLabel::Title, controls_.Title);
+    view_.SetLabel(ConfigLabel::Description, controls_.Description);
+
+    if (Project->Picture && !Project->Picture->Empty()) {
+        Bitmap32 still;
+        still.SetFrameSize(kPreviewWidth, kPreviewHeight);
+        still.StretchFrom(*Project->Picture);
+        view_.SetPreviewImage(still);
+    }
+
+    for (int p = 0; p < static_cast<int>(SpeedTable.size()); ++p) {
+        if (SpeedTable[static_cast<size_t>(p)] == KeptSpeed) SetSpeedPosition(p);
+    }
+    Project->SetSpeed(SpeedTable[static_cast<size_t>(controls_.SpeedPosition)]);
+
+    DeleteFileIfExists(TempProjectFile);
+}
+
+void TfmCOnfig::SetTimer(bool on) {
+    controls_.TimerOn = on;
+    view_.SetTimer(on);
+}
+
+void TfmCOnfig::SetPreview(bool Run) {
+    if (!Run) {
+        SetTimer(false);
+        return;
+    }
+    if (!Engine || !Project) return;
+    // Every start begins from a freshly prepared engine with the project's current speed.
+    Engine->SetProject(Project.get());
+    Engine->Prepare();
+    Engine->EnableWeather(Project->Weather && Project->Weather->Kind > 0);
+    SetTimer(false);
+    SetTimer(true);
+}
+
+void TfmCOnfig::tmrAnimTimer() {
+    if (!Engine || !PreviewBitmap || !controls_.TimerOn) return;
+    Engine->Step();
+    PreviewBitmap->StretchFrom(Engine->GetOutput());
+    view_.SetPreviewImage(*PreviewBitmap);
+
+    // At least 32 ms from frame to frame, measured as the unsigned difference of the wrapping
+    // counter.
+    if (HaveLastPreviewTick) {
+        const uint32_t elapsed = TicksSince(LastPreviewTick, ticks_.Now());
+        if (elapsed < kFramePeriodMs) ticks_.Sleep(kFramePeriodMs - elapsed);
+    }
+    LastPreviewTick = ticks_.Now();
+    HaveLastPreviewTick = true;
+}
+
+void TfmCOnfig::CheckBox1Click() { SetPreview(controls_.AutoPreview); }
+
+void TfmCOnfig::tbSpeedChange() {
+    SetChecked(ConfigCheck::AutoPreview, false);
+    SetPreview(false);
+    // Takes effect at the next start of the preview, which reads the project's speed.
+    if (Project) Project->SetSpeed(SpeedTable[static_cast<size_t>(controls_.SpeedPosition)]);
+}
+
+void TfmCOnfig::SpeedButton6Click() { SetSpeedPosition(kNeutralSpeedIndex); }
+
+void TfmCOnfig::cbStretchClick() {
+    view_.FocusPanel();
+    controls_.ProportionalEnabled = controls_.Stretch;
+    view_.SetEnabled(ConfigCheck::Proportional, controls_.ProportionalEnabled);
+}
+
+void TfmCOnfig::cbSoundClick() {
+    if (!controls_.AutoPreview) return;
+    if (controls_.Sound) {
+        view_.PlayWaveLooping(TempWaveFile);
+    } else {
+        view_.StopWave();
+    }
+}
+
+void TfmCOnfig::MyButton21Click() {
+    SetChecked(ConfigCheck::AutoPreview, false);
+    UserSettings settings;
+    settings.Speed = SpeedTable[static_cast<size_t>(controls_.SpeedPosition)];
+    settings.Stretch = controls_.Stretch;
+    settings.Proportional = controls_.Proportional;
+    settings.Sound = controls_.Sound;
+    try {
+        WriteSettings(IniFileName, settings);
+    } catch (const SettingsWriteError& error) {
+        // The dialog stays open so the user can try again or cancel.
+        view_.ShowError(error.what());
+        return;
+    }
+    Close();
+}
+
+void TfmCOnfig::btnCancelClick() {
+    SetPreview(false);
+    SetChecked(ConfigCheck::AutoPreview, false);
+    Close();
+}
+
+void TfmCOnfig::FormClose() {
+    try {
+        view_.StopWave();
+        DeleteFileIfExists(TempWaveFile);
+        SetChecked(ConfigCheck::AutoPreview, false);
+        SetTimer(false);
+        Engine.reset();  // it points into the project
+        Project.reset();
+        PreviewBitmap.reset();
+    } catch (const std::exception&) {
+        // closing goes on whatever failed: the dialog must go away
+    }
+}
+
+void TfmCOnfig::Close() {
+    if (closed_) return;
+    closed_ = true;
+    FormClose();
+    view_.CloseWindow();
+}
+
+void TfmCOnfig::SetSpeedPosition(int position) {
+    if (position < 0) position = 0;
+    if (position > 20) position = 20;
+    if (position == controls_.SpeedPosition) return;
+    controls_.SpeedPosition = position;
+    view_.SetSpeedPosition(position);
+    tbSpeedChange();
+}
+
+void TfmCOnfig::SetChecked(ConfigCheck box, bool checked) {
+    bool* state = nullptr;
+    switch (box) {
+        case ConfigCheck::Stretch: state = &controls_.Stretch; break;
+        case ConfigCheck::Proportional: state = &controls_.Proportional; break;
+        case ConfigCheck::Sound: state = &controls_.Sound; break;
+        case ConfigCheck::AutoPreview: state = &controls_.AutoPreview; break;
+    }
+    if (*state == checked) return;
+    *state = checked;
+    view_.SetChecked(box, checked);
+    switch (box) {
+        case ConfigCheck::Stretch:
+        case ConfigCheck::Proportional: cbStretchClick(); break;
+        case ConfigCheck::Sound: cbSoundClick(); break;
+        case ConfigCheck::AutoPreview: CheckBox1Click(); break;
+    }
+}
+
+}  // namespace calmora

@@ -1,0 +1,94 @@
+// The configuration dialog's logic: shows the scene, edits the four settings, runs a live preview
+// from a timer with 32 ms pacing, and writes the settings on OK (nothing on Cancel).
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "config/Settings.h"
+#include "engine/uAnimEngine.h"
+#include "host/ConfigView.h"
+#include "host/TempNames.h"
+#include "platform/Bitmap32.h"
+#include "platform/TickSource.h"
+#include "scene/uQVProject.h"
+
+namespace calmora {
+
+struct ConfigEnvironment {
+    std::string ProgramPath;   // the file that carries the package
+    TempNames Temp;           // temporary folder and file names
+    std::string SettingsPath;  // the settings ini file
+};
+
+// The states of the dialog's controls (the truth the view mirrors).
+struct ConfigControls {
+    int SpeedPosition = 0;
+    bool Stretch = false;
+    bool Proportional = false;
+    bool ProportionalEnabled = true;
+    bool Sound = false;
+    bool AutoPreview = false;
+    bool TimerOn = false;
+    std::string Title = "Title";
+    std::string Description = "Description";
+};
+
+class TfmCOnfig {
+public:
+    static constexpr int kPreviewWidth = 243;
+    static constexpr int kPreviewHeight = 180;
+    static constexpr uint32_t kFramePeriodMs = 32;
+
+    TfmCOnfig(ConfigView& view, TickSource& ticks, ConfigEnvironment environment);
+    ~TfmCOnfig();
+    TfmCOnfig(const TfmCOnfig&) = delete;
+    TfmCOnfig& operator=(const TfmCOnfig&) = delete;
+
+    void FormShow();
+    void SetPreview(bool Run);
+    void tmrAnimTimer();
+    void CheckBox1Click();
+    void tbSpeedChange();
+    void SpeedButton6Click();
+    void cbStretchClick();
+    void cbSoundClick();
+    void MyButton21Click();
+    void btnCancelClick();
+    void FormClose();
+
+    // A control changed, by the user or by code: when the value differs from the current one,
+    // the state is updated, mirrored to the view, and the control's handler runs.
+    void SetSpeedPosition(int position);
+    void SetChecked(ConfigCheck box, bool checked);
+    // Any close (buttons, the window's close box): FormClose once, then the view closes.
+    void Close();
+
+    const ConfigControls& Controls() const { return controls_; }
+    bool IsClosed() const { return closed_; }
+    // FormShow met a scene it cannot use and asked the application to end: the backend closes
+    // the dialog as soon as the start-up is over.
+    bool TerminateRequested = false;
+
+    std::unique_ptr<TProject> Project;
+    std::unique_ptr<TAnimEngine> Engine;  // freed before Project
+    std::unique_ptr<Bitmap32> PreviewBitmap;
+    std::string TempWaveFile;
+    std::string TempProjectFile;
+    std::string IniFileName;
+    int32_t KeptSpeed = 100;
+    // Pacing: the tick after the previous preview frame; none before the first frame.
+    uint32_t LastPreviewTick = 0;
+    bool HaveLastPreviewTick = false;
+
+private:
+    void SetTimer(bool on);
+
+    ConfigView& view_;
+    TickSource& ticks_;
+    ConfigEnvironment environment_;
+    ConfigControls controls_;
+    bool closed_ = false;
+};
+
+}  // namespace calmora

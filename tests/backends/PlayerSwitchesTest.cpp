@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include "backends/sdl/PlayerSwitches.h"
+#include "platform/FileSystem.h"
+
+namespace calmora::sdl {
+namespace {
+
+struct TableCase {
+    std::vector<std::string> Args;
+    const char* Env;
+    RunMode Mode;
+};
+
+RunMode ModeOf(const PlayerCommand& c) { return ModeFor(ReadRunSwitch(c.TableArgs), UpperExtension(c.TableArgs[0])); }
+
+TEST(PlayerSwitches, TheNameChoosesTheTable) {
+    const std::vector<TableCase> cases = {
+        {{"/usr/bin/calmora-player"}, nullptr, RunMode::ShowWindowed},
+        {{"/usr/bin/calmora-player", "/c"}, nullptr, RunMode::ShowWindowed},
+        {{"/usr/bin/calmora-player", "/s"}, nullptr, RunMode::ShowWindowed},
+        {{"/opt/lake.scr"}, nullptr, RunMode::Configure},
+        {{"/opt/lake.SCR", "/s"}, nullptr, RunMode::ShowFullScreen},
+        {{"/opt/lake.scr", "SX"}, nullptr, RunMode::None},
+        {{"/opt/lake.scr", "/p", "1234"}, nullptr, RunMode::Preview},
+        {{"lake", "--fullscreen"}, nullptr, RunMode::ShowFullScreen},
+        {{"lake.scr", "--fullscreen"}, nullptr, RunMode::ShowFullScreen},
+        {{"lake", "--configure"}, nullptr, RunMode::Configure},
+        {{"lake", "--configure", "--speed", "45"}, nullptr, RunMode::Configure},
+        // XSCREENSAVER_WINDOW counts only when no switch is given.
+        {{"lake.scr", "/s"}, "0x200001", RunMode::ShowFullScreen},
+        {{"lake", "--fullscreen"}, "0x200001", RunMode::ShowFullScreen},
+    };
+    for (const TableCase& c : cases) {
+        const PlayerCommand command = ParsePlayerCommand(c.Args, c.Env);
+        ASSERT_TRUE(command.Error.empty()) << c.Args.back() << ": " << command.Error;
+        ASSERT_EQ(command.Target, PlayerTarget::Table) << c.Args.back();
+        EXPECT_EQ(ModeOf(command), c.Mode) << c.Args[0] << " " << c.Args.back();
+    }
+}
+
+struct FormCase {
+    std::vector<std::string> Args;
+    const char* Env;
+    PlayerTarget Target;
+    uint64_t Id;
+};
+
+TEST(PlayerSwitches, XScreenSaverForms) {
+    const std::vector<FormCase> cases = {
+        {{"lake", "-root"}, nullptr, PlayerTarget::Root, 0},
+        {{"lake", "--root"}, "0x400007", PlayerTarget::Root, 0},
+        {{"lake", "-window-id", "0x1a00005"}, nullptr, PlayerTarget::WindowId, 0x1a00005},
+        {{"lake", "--window-id", "27262981"}, nullptr, PlayerTarget::WindowId, 27262981},
+        {{"lake.scr"}, "0x400007", PlayerTarget::WindowId, 0x400007},
+        {{"lake"}, "4194311", PlayerTarget::WindowId, 4194311},
+        {{"lake", "-window", "-fps"}, nullptr, PlayerTarget::NewWindow, 0},
+        {{"lake", "--window"}, nullptr, PlayerTarget::NewWindow, 0},
+    };
+    for (const FormCase& c : cases) {
+        const PlayerCommand command = ParsePlayerCommand(c.Args, c.Env);
+        ASSERT_TRUE(command.Error.empty()) << c.Args.back() << ": " << command.Error;
+        EXPECT_EQ(command.Target, c.Target) << c.Args.back();
+        if (c.Target == PlayerTarget::WindowId) {
+            EXPECT_EQ(command.WindowId, c.Id) << c.Args.back();
+        }
+    }
+    EXPECT_TRUE(ParsePlayerCommand({"lake", "-window", "-fps"}, nullptr).Fps);
+    EXPECT_FALSE(ParsePlayerCommand({"lake", "-window"}, nullptr).Fps);
+}
+
+TEST(PlayerSwitches, OptionFlagsOverrideTheSettings) {
+    const PlayerCommand c = ParsePlayerCommand(
+        {"lake", "-root", "--speed", "240", "--no-stretch", "--proportional", "--no-sound"}, nullptr);
+    ASSERT_TRUE(c.Error.empty()) << c.Error;
+    UserSettings file;
+    file.Speed = 60;
+    file.Stretch = true;
+    file.Proportional = false;
+    file.Sound = true;
+    const UserSettings run = ApplyOverrides(file, c.Overrides);
+    EXPECT_EQ(run.Speed, 240);
+    EXPECT_FALSE(run.Stretch);
+    EXPECT_TRUE(run.Proportional);
+    EXPECT_FALSE(run.Sound);
+    const UserSettings untouched = ApplyOverrides(file, ParsePlayerCommand({"lake", "-root"}, nullptr).Overrides);
+    EXPECT_EQ(untouched.Speed, 60);
+    EXPECT_TRUE(untouched.Stretch);
+    const PlayerCommand last = ParsePlayerCommand({"lake", "--stretch", "--no-stretch"}, nullptr);
+    EXPECT_FALSE(ApplyOverrides(file, last.Overrides).Stretch);
+}
+
+TEST(PlayerSwitches, UsageErrors) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"lake", "--speed"},          {"lake", "--speed", "fast"},    {"lake", "--speed", "-5"},
+        {"lake", "-window-id"},       {"lake", "-window-id", "zz"},   {"lake", "-window-id", "0"},
+        {"lake", "--bogus"},          {"lake", "-root", "/s"},        {"lake", "--fullscreen", "--configure"},
+        {"lake", "--fullscreen", "/c"},
+    };
+    for (const auto& args : cases) {
+        EXPECT_FALSE(ParsePlayerCommand(args, nullptr).Error.empty()) << args.back();
+    }
+    EXPECT_FALSE(ParsePlayerCommand({"lake"}, "window").Error.empty());
+}
+
+TEST(PlayerSwitches, TheShippedOptionFileIsTheOneTheTableMakes) {
+    std::string shipped;
+    ASSERT_TRUE(ReadWholeFile(std::string(CALMORA_SOURCE_DIR) + "/calmora.xml", shipped));
+    EXPECT_EQ(shipped, XScreenSaverOptionFile("calmora-player"));
+    // Every flag of the file is one the player takes.
+    for (const SettingInfo& info : SettingsTable) {
+        EXPECT_NE(shipped.find(FlagOf(info).substr(2)), std::string::npos) << info.Key;
+    }
+    EXPECT_TRUE(ParsePlayerCommand({"lake", "--root", "--speed", "45", "--no-stretch", "--proportional", "--no-sound", "-fps"},
+                                   nullptr).Error.empty());
+}
+
+TEST(PlayerSwitches, WindowIdsInHexOrDecimal) {
+    uint64_t id = 0;
+    EXPECT_TRUE(ParseWindowId("0x1A00005", id));
+    EXPECT_EQ(id, 0x1A00005u);
+    EXPECT_TRUE(ParseWindowId("123", id));
+    EXPECT_EQ(id, 123u);
+    for (const char* bad : {"", "0x", "12a", "-5", "0x1g", " 1", "99999999999999999999999"}) {
+        EXPECT_FALSE(ParseWindowId(bad, id)) << bad;
+    }
+}
+
+}  // namespace
+}  // namespace calmora::sdl
