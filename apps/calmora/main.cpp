@@ -36,8 +36,9 @@ int Help(const Tool& tool, const Args& args) {
         std::fputs(ToolUsage(tool).c_str(), stdout);
         return 0;
     }
-    const Command* command = args.size() == 1 ? FindCommand(tool, args[0]) : nullptr;
-    if (command == nullptr) return UsageFailure("help takes one COMMAND", ToolUsage(tool));
+    if (args.size() != 1) return UsageFailure("help takes one COMMAND", ToolUsage(tool));
+    const Command* command = FindCommand(tool, args[0]);
+    if (command == nullptr) return UsageFailure("unknown command '" + args[0] + "'", ToolUsage(tool));
     std::fputs(CommandHelp(tool, *command).c_str(), stdout);
     return 0;
 }
