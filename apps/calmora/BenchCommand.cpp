@@ -18,25 +18,9 @@ double Median(std::vector<double> v) {
 
 }  // namespace
 
-int BenchCommand(const Args& args) {
-    ShowOptions options;
-    int frames = 300;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--seed" || a == "--speed") throw UsageError("unknown option '" + a + "' for bench");
-        if (TakeShowOption(args, i, options)) continue;
-        if (a == "--frames") {
-            if (i + 1 >= args.size()) throw UsageError("--frames needs a value");
-            frames = ParsePositive(a, args[++i], 1);
-        } else if (!a.empty() && a[0] == '-') {
-            throw UsageError("unknown option '" + a + "' for bench");
-        } else if (options.Scene.empty()) {
-            options.Scene = a;
-        } else {
-            throw UsageError("bench takes one SCENE");
-        }
-    }
-    if (options.Scene.empty()) throw UsageError("bench needs a SCENE");
+int BenchCommand(const ParsedLine& line) {
+    const ShowOptions options = ShowOptionsFrom(line);
+    const int frames = line.Number("--frames", 300);
 
     PreparedShow show;
     std::string error;

@@ -5,9 +5,8 @@
 
 namespace calmora {
 
-int ExtractCommand(const Args& args) {
-    if (args.empty()) throw UsageError("extract needs a SCENE and at least one TARGET");
-    if (args.size() < 2) throw UsageError("extract needs at least one TARGET");
+int ExtractCommand(const ParsedLine& line) {
+    const Args& args = line.Positionals;
     const std::vector<std::string> targets(args.begin() + 1, args.end());
     try {
         const ExtractResult result = ExtractEntries(args[0], targets);

@@ -10,25 +10,9 @@
 
 namespace calmora {
 
-int InfoCommand(const Args& args) {
-    std::string scene;
-    SceneOptions options;
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--fit") {
-            if (i + 1 >= args.size()) throw UsageError("--fit needs WxH");
-            if (!ParseSize(args[++i], options.FitWidth, options.FitHeight)) throw UsageError("--fit needs WxH, not '" + args[i] + "'");
-            options.Fit = true;
-        } else if (args[i] == "--proportional") {
-            options.Proportional = true;
-        } else if (!args[i].empty() && args[i][0] == '-' && args[i] != "-") {
-            throw UsageError("unknown option '" + args[i] + "' for info");
-        } else if (scene.empty()) {
-            scene = args[i];
-        } else {
-            throw UsageError("info takes one SCENE");
-        }
-    }
-    if (scene.empty()) throw UsageError("info needs a SCENE");
+int InfoCommand(const ParsedLine& line) {
+    const std::string& scene = line.Positionals.at(0);
+    const SceneOptions options = SceneOptionsFrom(line);
 
     TProject loaded;
     std::string error;

@@ -12,30 +12,10 @@
 
 namespace calmora {
 
-int PackCommand(const Args& args) {
-    std::string ini;
-    std::string player;
-    std::string out;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto next = [&]() -> const std::string& {
-            if (i + 1 >= args.size()) throw UsageError(a + " needs a value");
-            return args[++i];
-        };
-        if (a == "--player") {
-            player = next();
-        } else if (a == "-o" || a == "--out") {
-            out = next();
-        } else if (!a.empty() && a[0] == '-') {
-            throw UsageError("unknown option '" + a + "' for pack");
-        } else if (ini.empty()) {
-            ini = a;
-        } else {
-            throw UsageError("pack takes one SCENE.ini");
-        }
-    }
-    if (ini.empty()) throw UsageError("pack needs a SCENE.ini");
-    if (out.empty()) throw UsageError("pack needs -o OUT");
+int PackCommand(const ParsedLine& line) {
+    const std::string& ini = line.Positionals.at(0);
+    const std::string player = line.Text("--player");
+    const std::string out = line.Text("--out");
 
     AuthoredScene scene;
     try {
@@ -72,12 +52,9 @@ int PackCommand(const Args& args) {
     return 0;
 }
 
-int UnpackCommand(const Args& args) {
-    for (const std::string& a : args) {
-        if (!a.empty() && a[0] == '-') throw UsageError("unknown option '" + a + "' for unpack");
-    }
-    if (args.size() != 2) throw UsageError("unpack needs SCENE and DIR");
-    if (!MakeFolder(args[1])) {
+int UnpackCommand(const ParsedLine& line) {
+    const Args& args = line.Positionals;
+    if (!MakeFolders(args[1])) {
         std::fprintf(stderr, "calmora: cannot write %s\n", args[1].c_str());
         return 1;
     }
@@ -85,12 +62,9 @@ int UnpackCommand(const Args& args) {
     return 0;
 }
 
-int DemoSceneCommand(const Args& args) {
-    for (const std::string& a : args) {
-        if (!a.empty() && a[0] == '-') throw UsageError("unknown option '" + a + "' for demo-scene");
-    }
-    if (args.size() != 1) throw UsageError("demo-scene needs DIR");
-    if (!MakeFolder(args[0])) {
+int DemoSceneCommand(const ParsedLine& line) {
+    const Args& args = line.Positionals;
+    if (!MakeFolders(args[0])) {
         std::fprintf(stderr, "calmora: cannot write %s\n", args[0].c_str());
         return 1;
     }

@@ -5,41 +5,18 @@
 #include "ShowSetup.h"
 #include "authoring/Gif.h"
 #include "authoring/Png.h"
+#include "platform/FileSystem.h"
 
 namespace calmora {
 
-int RenderCommand(const Args& args) {
-    ShowOptions options;
-    std::string outDir;
-    std::string gifPath;
-    int frames = -1;
-    int stepMs = 32;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto next = [&]() -> const std::string& {
-            if (i + 1 >= args.size()) throw UsageError(a + " needs a value");
-            return args[++i];
-        };
-        if (TakeShowOption(args, i, options)) continue;
-        if (a == "-o" || a == "--out") {
-            outDir = next();
-        } else if (a == "--frames") {
-            frames = ParsePositive(a, next(), 1);
-        } else if (a == "--step-ms") {
-            stepMs = ParsePositive(a, next(), 0);
-        } else if (a == "--gif") {
-            gifPath = next();
-        } else if (!a.empty() && a[0] == '-') {
-            throw UsageError("unknown option '" + a + "' for render");
-        } else if (options.Scene.empty()) {
-            options.Scene = a;
-        } else {
-            throw UsageError("render takes one SCENE");
-        }
-    }
-    if (options.Scene.empty()) throw UsageError("render needs a SCENE");
-    if (outDir.empty()) throw UsageError("render needs -o DIR");
-    if (frames < 0) throw UsageError("render needs --frames N");
+int RenderCommand(const ParsedLine& line) {
+    ShowOptions options = ShowOptionsFrom(line);
+    options.Speed = line.Number("--speed", options.Speed);
+    options.Seed = static_cast<uint32_t>(line.Number("--seed", static_cast<int>(options.Seed)));
+    const std::string outDir = line.Text("--out");
+    const std::string gifPath = line.Text("--gif");
+    const int frames = line.Number("--frames", 1);
+    const int stepMs = line.Number("--step-ms", 32);
 
     PreparedShow show;
     std::string error;
@@ -47,7 +24,7 @@ int RenderCommand(const Args& args) {
         std::fprintf(stderr, "calmora: the scene does not load: %s\n", error.c_str());
         return 1;
     }
-    if (!MakeFolder(outDir)) {
+    if (!MakeFolders(outDir)) {
         std::fprintf(stderr, "calmora: cannot write %s\n", outDir.c_str());
         return 1;
     }

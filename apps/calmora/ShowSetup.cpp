@@ -6,28 +6,12 @@
 
 namespace calmora {
 
-bool TakeShowOption(const Args& args, size_t& i, ShowOptions& options) {
-    const std::string& a = args[i];
-    auto next = [&]() -> const std::string& {
-        if (i + 1 >= args.size()) throw UsageError(a + " needs a value");
-        return args[++i];
-    };
-    if (a == "--fit") {
-        const std::string& v = next();
-        if (!ParseSize(v, options.Fit.FitWidth, options.Fit.FitHeight)) throw UsageError("--fit needs WxH, not '" + v + "'");
-        options.Fit.Fit = true;
-    } else if (a == "--proportional") {
-        options.Fit.Proportional = true;
-    } else if (a == "--no-weather") {
-        options.NoWeather = true;
-    } else if (a == "--speed") {
-        options.Speed = ParsePositive(a, next(), 0);
-    } else if (a == "--seed") {
-        options.Seed = static_cast<uint32_t>(ParsePositive(a, next(), 0));
-    } else {
-        return false;
-    }
-    return true;
+ShowOptions ShowOptionsFrom(const ParsedLine& line) {
+    ShowOptions options;
+    options.Scene = line.Positionals.at(0);
+    options.Fit = SceneOptionsFrom(line);
+    options.NoWeather = line.Has("--no-weather");
+    return options;
 }
 
 bool PrepareShow(const ShowOptions& options, PreparedShow& show, std::string& error) {

@@ -27,7 +27,7 @@ struct PreparedShow {
 
 // Returns false (with `error`) when the scene does not load.
 bool PrepareShow(const ShowOptions& options, PreparedShow& show, std::string& error);
-// Takes the options shared by render and bench; returns true when args[i] was one of them.
-bool TakeShowOption(const Args& args, size_t& i, ShowOptions& options);
+// The scene and the options render and bench share: --fit, --proportional, --no-weather.
+ShowOptions ShowOptionsFrom(const ParsedLine& line);
 
 }  // namespace calmora

@@ -1,51 +1,71 @@
-// calmora: the scene author's and tester's tool.
+// calmora: the scene author's and tester's tool. The commands, their options and the usage text
+// come from the tables of CommandTable.cpp.
 #include <cstdio>
 #include <exception>
 #include <string>
+#include <string_view>
 
 #include "Commands.h"
+#include "Usage.h"
 
 namespace {
 
-const char kUsage[] =
-    "usage: calmora COMMAND ...\n"
-    "  info SCENE [--fit WxH] [--proportional]      describe a scene as JSON\n"
-    "  extract SCENE TARGET...                       copy package entries into files ('' passes one over)\n"
-    "  render SCENE -o DIR --frames N [--step-ms MS] [--speed PCT] [--fit WxH] [--proportional]\n"
-    "         [--seed S] [--no-weather] [--gif FILE] write frames as PNG (and an animated GIF)\n"
-    "  bench SCENE [--frames N] [--fit WxH] [--proportional] [--no-weather]\n"
-    "                                                time a frame against a plain frame copy\n"
-    "  pack SCENE.ini [--player EXE] -o OUT          build a project file, or a player with the scene\n"
-    "  unpack SCENE DIR                              write a scene back into its authoring form\n"
-    "  demo-scene DIR                                write the demo scene\n"
-    "SCENE is a project file or any file with a scene package appended.\n";
+using namespace calmora;
+
+using Handler = int (*)(const ParsedLine&);
+
+Handler HandlerOf(std::string_view name) {
+    if (name == "info") return InfoCommand;
+    if (name == "extract") return ExtractCommand;
+    if (name == "render") return RenderCommand;
+    if (name == "bench") return BenchCommand;
+    if (name == "pack") return PackCommand;
+    if (name == "unpack") return UnpackCommand;
+    if (name == "demo-scene") return DemoSceneCommand;
+    return nullptr;
+}
+
+int UsageFailure(const std::string& message, const std::string& usage) {
+    std::fprintf(stderr, "calmora: %s\n%s", message.c_str(), usage.c_str());
+    return 2;
+}
+
+// calmora help [COMMAND], calmora -h, calmora --help: the usage on stdout.
+int Help(const Tool& tool, const Args& args) {
+    if (args.empty()) {
+        std::fputs(ToolUsage(tool).c_str(), stdout);
+        return 0;
+    }
+    if (args.size() != 1) return UsageFailure("help takes one COMMAND", ToolUsage(tool));
+    const Command* command = FindCommand(tool, args[0]);
+    if (command == nullptr) return UsageFailure("unknown command '" + args[0] + "'", ToolUsage(tool));
+    std::fputs(CommandHelp(tool, *command).c_str(), stdout);
+    return 0;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    using namespace calmora;
+    const Tool& tool = CalmoraTool();
     if (argc < 2) {
-        std::fputs(kUsage, stderr);
+        std::fputs(ToolUsage(tool).c_str(), stderr);
         return 2;
     }
-    const std::string command = argv[1];
+    const std::string name = argv[1];
     const Args args(argv + 2, argv + argc);
+    if (name == "-h" || name == "--help" || name == "help") return Help(tool, args);
+    const Command* command = FindCommand(tool, name);
+    const Handler handler = HandlerOf(name);
+    if (command == nullptr || handler == nullptr) return UsageFailure("unknown command '" + name + "'", ToolUsage(tool));
     try {
-        if (command == "info") return InfoCommand(args);
-        if (command == "extract") return ExtractCommand(args);
-        if (command == "render") return RenderCommand(args);
-        if (command == "bench") return BenchCommand(args);
-        if (command == "pack") return PackCommand(args);
-        if (command == "unpack") return UnpackCommand(args);
-        if (command == "demo-scene") return DemoSceneCommand(args);
-        if (command == "-h" || command == "--help" || command == "help") {
-            std::fputs(kUsage, stdout);
+        const ParsedLine line = ParseLine(*command, args);
+        if (line.HelpWanted) {
+            std::fputs(CommandHelp(tool, *command).c_str(), stdout);
             return 0;
         }
-        throw UsageError("unknown command '" + command + "'");
+        return handler(line);
     } catch (const UsageError& e) {
-        std::fprintf(stderr, "calmora: %s\n%s", e.what(), kUsage);
-        return 2;
+        return UsageFailure(e.what(), CommandUsage(tool, *command));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "calmora: %s\n", e.what());
         return 1;

@@ -120,6 +120,31 @@ bool SettingsBesideProgram() {
 #endif
 }
 
+bool MakeFolders(const std::string& path, unsigned mode) {
+#ifdef _WIN32
+    (void)mode;
+    for (size_t i = 1; i <= path.size(); ++i) {
+        if (i == path.size() || path[i] == '/' || path[i] == '\\') {
+            const std::string part = path.substr(0, i);
+            if (!CreateDirectoryA(part.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
+                if (part.size() > 2 || part.back() != ':') return false;  // "C:" itself cannot be made
+            }
+        }
+    }
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+#else
+    for (size_t i = 1; i <= path.size(); ++i) {
+        if (i == path.size() || path[i] == '/') {
+            const std::string part = path.substr(0, i);
+            if (::mkdir(part.c_str(), static_cast<mode_t>(mode)) != 0 && errno != EEXIST) return false;
+        }
+    }
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+#endif
+}
+
 std::string ExecutablePath() {
 #ifdef _WIN32
     char buffer[MAX_PATH * 4];
@@ -166,16 +191,6 @@ bool PrivateFolder(const std::string& path) {
     return true;
 }
 
-bool MakeFolders(const std::string& path) {
-    for (size_t i = 1; i <= path.size(); ++i) {
-        if (i == path.size() || path[i] == '/') {
-            const std::string part = path.substr(0, i);
-            if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
-        }
-    }
-    return true;
-}
-
 }  // namespace
 
 std::string TempFolder() {
@@ -202,7 +217,7 @@ std::string ConfigFolder() {
     }
     while (base.size() > 1 && base.back() == '/') base.pop_back();
     const std::string folder = base + "/calmora";
-    MakeFolders(folder);
+    MakeFolders(folder, 0700);
     return folder + "/";
 }
 #endif

@@ -21,6 +21,9 @@ std::FILE* CreateTargetFile(const std::string& path);
 // Deleting a file that does not exist is not an error.
 void DeleteFileIfExists(const std::string& path);
 int64_t FileSize(const std::string& path);  // -1 when it cannot be read
+// Makes the folder and whichever of its parents are missing (new ones get `mode` where the system
+// has modes). True when the folder exists afterwards.
+bool MakeFolders(const std::string& path, unsigned mode = 0755);
 
 // Positions in files past 2 GB: false (or -1) when the file cannot seek there.
 bool SeekFile(std::FILE* f, int64_t position);

@@ -1,0 +1,179 @@
+#include "CommandTable.h"
+
+namespace calmora {
+namespace {
+
+const Positional kScene{.Name = "SCENE", .Help = "a project file, or any file with a scene package appended"};
+
+const Option kFit{
+    .Name = "--fit",
+    .Kind = ValueKind::Size,
+    .Placeholder = "WxH",
+    .Help = "resize the loaded scene to WIDTH x HEIGHT pixels, as a player does for its screen",
+};
+const Option kProportional{
+    .Name = "--proportional",
+    .Help = "with --fit, keep the picture's proportions",
+};
+const Option kNoWeather{
+    .Name = "--no-weather",
+    .Help = "leave out the scene's rain or snow",
+};
+
+Command Info() {
+    return {
+        .Name = "info",
+        .Positionals = {kScene},
+        .Options = {kFit, kProportional},
+        .Summary = "describe a scene as JSON",
+        .Details = "Prints one JSON object: Loaded, Title, Description, Speed, Picture, Thumbnail, Mask "
+                   "with RegionPixels, WaveParams, Weather, Sounds and SoundCount. A scene that does not "
+                   "load gives the values of an empty project, and exit code 1.",
+    };
+}
+
+Command Extract() {
+    return {
+        .Name = "extract",
+        .Positionals = {kScene,
+                        {.Name = "TARGET",
+                         .Repeats = true,
+                         .Help = "the file that receives the package entry of the same position; an empty "
+                                 "argument passes over that entry"}},
+        .Summary = "copy package entries into files ('' passes one over)",
+        .Details = "Copies package entry i into the i-th TARGET.",
+    };
+}
+
+Command Render() {
+    return {
+        .Name = "render",
+        .Positionals = {kScene},
+        .Options =
+            {
+                {.Name = "--out",
+                 .Short = "-o",
+                 .Kind = ValueKind::Text,
+                 .Placeholder = "DIR",
+                 .Required = true,
+                 .Help = "the folder for frame-0001.png, frame-0002.png, ... (made when missing)"},
+                {.Name = "--frames",
+                 .Kind = ValueKind::Number,
+                 .Placeholder = "N",
+                 .Min = 1,
+                 .Required = true,
+                 .Help = "how many frames to write"},
+                {.Name = "--step-ms",
+                 .Kind = ValueKind::Number,
+                 .Placeholder = "MS",
+                 .Help = "milliseconds of the fake clock from one frame to the next (32)"},
+                {.Name = "--speed",
+                 .Kind = ValueKind::Number,
+                 .Placeholder = "PCT",
+                 .Help = "the animation's speed in percent (100)"},
+                kFit,
+                kProportional,
+                {.Name = "--seed",
+                 .Kind = ValueKind::Number,
+                 .Placeholder = "S",
+                 .Help = "the seed of the random numbers (1); the same seed gives the same frames"},
+                kNoWeather,
+                {.Name = "--gif",
+                 .Kind = ValueKind::Text,
+                 .Placeholder = "FILE",
+                 .Help = "also write the frames as an animated GIF"},
+            },
+        .Summary = "write frames as PNG (and an animated GIF)",
+        .Details = "Runs the scene on a fake clock, as a player would, and writes each frame.",
+    };
+}
+
+Command Bench() {
+    return {
+        .Name = "bench",
+        .Positionals = {kScene},
+        .Options =
+            {
+                {.Name = "--frames",
+                 .Kind = ValueKind::Number,
+                 .Placeholder = "N",
+                 .Min = 1,
+                 .Help = "how many frames to time (300)"},
+                kFit,
+                kProportional,
+                kNoWeather,
+            },
+        .Summary = "time a frame against a plain frame copy",
+        .Details = "Prints one JSON object: Width, Height, Frames, StepMsMedian, MemcpyMsMedian and Ratio. "
+                   "Nothing is written.",
+    };
+}
+
+Command Pack() {
+    return {
+        .Name = "pack",
+        .Positionals = {{.Name = "SCENE.ini", .Help = "the scene.ini of an authoring folder"}},
+        .Options =
+            {
+                {.Name = "--player",
+                 .Kind = ValueKind::Text,
+                 .Placeholder = "EXE",
+                 .Help = "a bare player: the output is a copy of it with the scene appended (entry 0 the "
+                         "project, entry 1 empty, entries 2 on the clips)"},
+                {.Name = "--out",
+                 .Short = "-o",
+                 .Kind = ValueKind::Text,
+                 .Placeholder = "OUT",
+                 .Required = true,
+                 .Help = "the file to write"},
+            },
+        .Summary = "build a project file, or a player with the scene",
+    };
+}
+
+Command Unpack() {
+    return {
+        .Name = "unpack",
+        .Positionals = {kScene,
+                        {.Name = "DIR",
+                         .Help = "the folder for scene.ini, the pictures and the clips (made when missing)"}},
+        .Summary = "write a scene back into its authoring form",
+        .Details = "Pack, unpack and pack again give the same project bytes.",
+    };
+}
+
+Command DemoScene() {
+    return {
+        .Name = "demo-scene",
+        .Positionals = {{.Name = "DIR", .Help = "the folder to write the demo scene into (made when missing)"}},
+        .Summary = "write the demo scene",
+        .Details = "The demo scene is generated from code: the same every time.",
+    };
+}
+
+}  // namespace
+
+const Tool& CalmoraTool() {
+    static const Tool tool{
+        .Name = "calmora",
+        .Summary = "the scene author's and tester's tool",
+        .Commands = {Info(), Extract(), Render(), Bench(), Pack(), Unpack(), DemoScene()},
+        .Notes = "SCENE is a project file or any file with a scene package appended.",
+        .ExitCodes =
+            {
+                {0, "success"},
+                {1, "a scene or package that cannot be used, or an output that cannot be written"},
+                {2, "a usage error; the usage goes to stderr"},
+            },
+    };
+    return tool;
+}
+
+const Command* FindCommand(const Tool& tool, std::string_view name) {
+    for (const Command& command : tool.Commands) {
+        if (name == command.Name) return &command;
+    }
+    return nullptr;
+}
+
+}  // namespace calmora
