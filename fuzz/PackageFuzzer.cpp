@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -186,6 +187,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                        "target " + std::to_string(i) + " beyond the entry count was touched");
         } else {
             FUZZ_CHECK(!exists, "target " + std::to_string(i) + " beyond the entry count was created");
+        }
+    }
+    // The reader of packages in memory sees the same entries as the extraction.
+    const PackageEntries inMemory = ReadPackage(std::span<const uint8_t>(file, fileSize), static_cast<int32_t>(targetCount));
+    FUZZ_CHECK(inMemory.Found == found, "ReadPackage and FindPackage disagree on the package");
+    if (found) {
+        FUZZ_CHECK(inMemory.Count == count, "ReadPackage reads another count");
+        for (size_t i = 0; i < inMemory.Entries.size(); ++i) {
+            if (!copied[i]) continue;
+            const std::span<const uint8_t> entry = inMemory.Entries[i];
+            FUZZ_CHECK(std::vector<uint8_t>(entry.begin(), entry.end()) == expected.Content[i],
+                       "ReadPackage's entry " + std::to_string(i) + " differs from the extracted file");
+        }
+        if (expected.Status == ExtractStatus::Complete) {
+            FUZZ_CHECK(inMemory.Status == ExtractStatus::Complete && static_cast<int64_t>(inMemory.Entries.size()) == extracted,
+                       "ReadPackage stopped early on a whole package");
         }
     }
     if (found) {

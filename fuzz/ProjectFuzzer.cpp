@@ -2,6 +2,7 @@
 // engine can run, so every loaded project of moderate size is also prepared and stepped, with and
 // without fitting, at hand-edited speeds from the settings file, across a tick-counter wrap.
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "FuzzSupport.h"
@@ -75,6 +76,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(false, "LoadFromFile raised");
     }
     FUZZ_CHECK(project.Speed == 100, "a load touched the speed");
+    // The same bytes from memory give the same answer and the same scene.
+    TProject fromMemory;
+    const bool loadedFromMemory = fromMemory.LoadFromMemory(std::span<const uint8_t>(data, size));
+    FUZZ_CHECK(loadedFromMemory == loaded && fromMemory.LastError() == project.LastError(),
+               "LoadFromMemory and LoadFromFile disagree: " + fromMemory.LastError());
+    if (loaded) {
+        FUZZ_CHECK(fromMemory.Picture->Width() == project.Picture->Width() &&
+                       fromMemory.Picture->Height() == project.Picture->Height() && fromMemory.Title == project.Title &&
+                       fromMemory.Weather->Count == project.Weather->Count,
+                   "LoadFromMemory read another scene");
+    }
     Trace(loaded ? "loaded" : "refused: " + project.LastError());
     if (!loaded) {
         FUZZ_CHECK(!project.LastError().empty(), "a failed load without a reason");

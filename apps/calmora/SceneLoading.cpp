@@ -2,16 +2,16 @@
 
 #include <exception>
 
-#include "authoring/SceneSource.h"
+#include "scene/MemoryScene.h"
 
 namespace calmora {
 
 bool LoadScene(const std::string& path, TProject& project, std::string& error) {
     try {
-        const SceneSource source(path);
-        if (project.LoadFromFile(source.ProjectPath())) return true;
+        const MemoryScene scene(path);
+        if (project.LoadFromMemory(scene.Project())) return true;
         error = path + ": " + project.LastError();
-        if (source.Extraction().Status != ExtractStatus::Complete) error += " (" + source.Extraction().Message + ")";
+        if (scene.Status() != ExtractStatus::Complete) error += " (" + scene.Message() + ")";
     } catch (const std::exception& e) {
         error = e.what();
     }

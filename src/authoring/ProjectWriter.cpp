@@ -68,9 +68,9 @@ std::vector<uint8_t> WriteProjectFile(const ProjectFileData& data) {
     return w.out;
 }
 
-ProjectFileData ReadProjectFileData(const std::string& path) {
+ProjectFileData ReadProjectFileData(std::span<const uint8_t> bytes) {
     TFileLoader loader;
-    loader.ReadProjectFile(path);
+    loader.ReadProjectBytes(bytes);
     ProjectFileData data;
     data.Title = loader.Title();
     data.Description = loader.Description();

@@ -2,6 +2,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,7 @@ struct ProjectFileData {
 
 // The project file bytes. Reserved bytes of the records are written as 0.
 std::vector<uint8_t> WriteProjectFile(const ProjectFileData& data);
-// Reads a project file as stored (no defaults applied); throws ProjectError.
-ProjectFileData ReadProjectFileData(const std::string& path);
+// Reads a project file held in memory as stored (no defaults applied); throws ProjectError.
+ProjectFileData ReadProjectFileData(std::span<const uint8_t> bytes);
 
 }  // namespace calmora

@@ -5,9 +5,9 @@
 #include "authoring/Png.h"
 #include "authoring/ProjectWriter.h"
 #include "authoring/SceneIni.h"
-#include "authoring/SceneSource.h"
 #include "platform/Cp1252.h"
 #include "platform/FileSystem.h"
+#include "scene/MemoryScene.h"
 #include "scene/uFileIO.h"
 
 namespace calmora {
@@ -24,9 +24,8 @@ std::string Text(const std::string& cp1252) { return EscapeText(Cp1252ToUtf8(cp1
 void UnpackScene(const std::string& scenePath, const std::string& folderIn) {
     std::string folder = folderIn;
     if (!folder.empty() && folder.back() != '/' && folder.back() != '\\') folder += '/';
-    const SceneSource source(scenePath);
-    const ProjectFileData p = ReadProjectFileData(source.ProjectPath());
-    const auto clips = source.ReadClips();
+    const MemoryScene scene(scenePath);
+    const ProjectFileData p = ReadProjectFileData(scene.Project());
 
     Write(folder + "picture.jpg", p.PictureJpeg.data(), p.PictureJpeg.size());
     Write(folder + "thumbnail.jpg", p.ThumbnailJpeg.data(), p.ThumbnailJpeg.size());
@@ -63,14 +62,15 @@ void UnpackScene(const std::string& scenePath, const std::string& folderIn) {
            "\nSpeedIndex=" + std::to_string(wp.SpeedIndex) + "\nAngle=" + std::to_string(wp.Angle) +
            "\nDropLength=" + std::to_string(wp.DropLength) + "\nOpacity=" + std::to_string(wp.Opacity) + "\n";
     if (p.HasSoundEntries) {
-        for (int i = 0; i < 8; ++i) {
+        for (int i = 0; i < kSoundSlots; ++i) {
             const TSoundEntry& e = p.Sounds[static_cast<size_t>(i)];
             if (e.IsEmpty()) break;
             ini += "\n[Sound" + std::to_string(i + 1) + "]\n";
-            const auto clip = static_cast<size_t>(i);
-            if (clip < clips.size() && !clips[clip].empty()) {
+            // Sound n's clip is package entry n + 1 (entry 1 is never used).
+            const std::span<const uint8_t> clip = scene.Entry(i + 2);
+            if (!clip.empty()) {
                 const std::string file = "sound" + std::to_string(i + 1) + ".wav";
-                Write(folder + file, clips[clip].data(), clips[clip].size());
+                Write(folder + file, clip.data(), clip.size());
                 ini += "File=" + file + "\n";
             }
             ini += "Name=" + Text(e.Name()) + "\nPlayMode=" + std::to_string(e.PlayMode) +

@@ -72,12 +72,21 @@ TMyStream::TMyStream(const std::string& fileName) {
     if (size_ < 0) size_ = 0;
 }
 
+TMyStream::TMyStream(std::span<const uint8_t> bytes)
+    : memory_(bytes.data()), size_(static_cast<int64_t>(bytes.size())) {}
+
 TMyStream::~TMyStream() {
     if (file_ != nullptr) std::fclose(file_);
 }
 
 void TMyStream::ReadBlock(void* buffer, size_t count) {
-    const size_t got = count == 0 ? 0 : std::fread(buffer, 1, count, file_);
+    size_t got = 0;
+    if (file_ != nullptr) {
+        got = count == 0 ? 0 : std::fread(buffer, 1, count, file_);
+    } else {
+        got = static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(count), Remaining()));
+        if (got > 0) std::memcpy(buffer, memory_ + position_, got);
+    }
     position_ += static_cast<int64_t>(got);
     if (got != count) throw ProjectError("the file ends early");
 }
@@ -114,6 +123,15 @@ std::string ReadCountedString(TMyStream& stream) {
 
 void TFileLoader::ReadProjectFile(const std::string& fileName) {
     TMyStream stream(fileName);
+    ReadProject(stream);
+}
+
+void TFileLoader::ReadProjectBytes(std::span<const uint8_t> bytes) {
+    TMyStream stream(bytes);
+    ReadProject(stream);
+}
+
+void TFileLoader::ReadProject(TMyStream& stream) {
     if (stream.ReadFixedString(8) != kProjectSignature) throw ProjectError("Incorrect Project File!");
     Title_ = ReadCountedString(stream);
     Description_ = ReadCountedString(stream);

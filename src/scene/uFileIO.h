@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -47,10 +48,13 @@ unsigned DecodeMask(const TDynIntArray& runs, Bitmap32& bitmap);
 constexpr int64_t kMaxMaskPixels = 64LL * 1024 * 1024;
 
 // ---- file reader ----
-// One open file read with exact-size blocks; a short read throws after storing what was there.
+// One open file, or bytes in memory, read with exact-size blocks; a short read throws after
+// storing what was there.
 class TMyStream {
 public:
     explicit TMyStream(const std::string& fileName);
+    // Reads `bytes`, which must outlive the stream.
+    explicit TMyStream(std::span<const uint8_t> bytes);
     ~TMyStream();
     TMyStream(const TMyStream&) = delete;
     TMyStream& operator=(const TMyStream&) = delete;
@@ -64,6 +68,7 @@ public:
 
 private:
     std::FILE* file_ = nullptr;
+    const uint8_t* memory_ = nullptr;  // not owned; used when there is no file
     int64_t size_ = 0;
     int64_t position_ = 0;
 };
@@ -74,6 +79,9 @@ public:
 
     // Parses the whole file; throws on failure ("Incorrect Project File!" for a wrong signature).
     void ReadProjectFile(const std::string& fileName);
+    // The same for a project file held in memory.
+    void ReadProjectBytes(std::span<const uint8_t> bytes);
+    void ReadProject(TMyStream& stream);
 
     // Returns the regions present (see DecodeMask).
     unsigned GetMask(Bitmap32& bitmap) const { return DecodeMask(MaskRuns, bitmap); }

@@ -1,5 +1,7 @@
 #include "scene/uProjectExtractor.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -22,41 +24,56 @@ using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 // marker is never held as a constant.
 inline uint8_t Raised(int k) { return static_cast<uint8_t>(kPackageMarker[k] + 1); }
 
+// Finds the first stored marker in bytes fed to it piece by piece (a marker may straddle two).
+class MarkerScan {
+public:
+    static constexpr size_t kNotYet = SIZE_MAX;
+
+    // The offset just past the marker's last byte within this piece, or kNotYet.
+    size_t Feed(const uint8_t* b, size_t n) {
+        const uint8_t first = Raised(0);
+        size_t i = 0;
+        while (i < n) {
+            if (k_ == 0) {
+                const void* hit = std::memchr(b + i, first, n - i);
+                if (hit == nullptr) return kNotYet;
+                i = static_cast<size_t>(static_cast<const uint8_t*>(hit) - b) + 1;
+                k_ = 1;
+                continue;
+            }
+            // Compare the stored byte lowered by one with the plain marker.
+            if (static_cast<uint8_t>(b[i] - 1) == static_cast<uint8_t>(kPackageMarker[k_])) {
+                ++i;
+                if (++k_ == kMarkerLength) return i;
+            } else {
+                k_ = 0;  // '{' occurs once in the marker, so a restart needs no back-tracking
+            }
+        }
+        return kNotYet;
+    }
+
+private:
+    int k_ = 0;
+};
+
 }  // namespace
 
 bool FindPackage(const std::string& fileName, int64_t& position, int32_t& count) {
     FilePtr f(std::fopen(fileName.c_str(), "rb"));
     if (!f) return false;
     std::unique_ptr<uint8_t[]> buffer(new uint8_t[kChunk]);
-    const uint8_t first = Raised(0);
+    MarkerScan scan;
     int64_t examined = 0;
-    int k = 0;
     size_t n;
     while ((n = std::fread(buffer.get(), 1, kChunk, f.get())) > 0) {
-        const uint8_t* b = buffer.get();
-        size_t i = 0;
-        while (i < n) {
-            if (k == 0) {
-                const void* hit = std::memchr(b + i, first, n - i);
-                if (hit == nullptr) break;
-                i = static_cast<size_t>(static_cast<const uint8_t*>(hit) - b) + 1;
-                k = 1;
-                continue;
-            }
-            // Compare the stored byte lowered by one with the plain marker.
-            if (static_cast<uint8_t>(b[i] - 1) == static_cast<uint8_t>(kPackageMarker[k])) {
-                ++i;
-                if (++k == kMarkerLength) {
-                    const int64_t at = examined + static_cast<int64_t>(i);
-                    int32_t value = 0;
-                    if (!SeekFile(f.get(), at) || !ReadLe32(f.get(), value)) return false;
-                    position = at;
-                    count = value;
-                    return true;
-                }
-            } else {
-                k = 0;  // '{' occurs once in the marker, so a restart needs no back-tracking
-            }
+        const size_t end = scan.Feed(buffer.get(), n);
+        if (end != MarkerScan::kNotYet) {
+            const int64_t at = examined + static_cast<int64_t>(end);
+            int32_t value = 0;
+            if (!SeekFile(f.get(), at) || !ReadLe32(f.get(), value)) return false;
+            position = at;
+            count = value;
+            return true;
         }
         examined += static_cast<int64_t>(n);
     }
@@ -102,7 +119,10 @@ ExtractResult ExtractEntries(const std::string& fileName, const std::vector<std:
         FilePtr out;
         if (!target.empty()) {
             out.reset(CreateTargetFile(target));
-            if (!out) fail(ExtractStatus::TargetFailed, "cannot write " + target);
+            if (!out) {
+                result.WriteFailed = true;
+                fail(ExtractStatus::TargetFailed, "cannot write " + target);
+            }
         }
         if (ended) continue;
         if (!out) {
@@ -118,6 +138,7 @@ ExtractResult ExtractEntries(const std::string& fileName, const std::vector<std:
             const size_t got = std::fread(buffer.get(), 1, want, in.get());
             if (got == 0) break;
             if (std::fwrite(buffer.get(), 1, got, out.get()) != got) {
+                result.WriteFailed = true;
                 fail(ExtractStatus::TargetFailed, "cannot write " + target);
             }
             written += static_cast<int64_t>(got);
@@ -127,7 +148,47 @@ ExtractResult ExtractEntries(const std::string& fileName, const std::vector<std:
             ended = true;
             fail(ExtractStatus::EndedEarly, "the package ends inside entry " + std::to_string(i));
         }
-        if (std::fclose(out.release()) != 0) fail(ExtractStatus::TargetFailed, "cannot write " + target);
+        if (std::fclose(out.release()) != 0) {
+            result.WriteFailed = true;
+            fail(ExtractStatus::TargetFailed, "cannot write " + target);
+        }
+    }
+    return result;
+}
+
+PackageEntries ReadPackage(std::span<const uint8_t> file, int32_t maxEntries) {
+    PackageEntries result;
+    MarkerScan scan;
+    const size_t end = scan.Feed(file.data(), file.size());
+    if (end == MarkerScan::kNotYet || file.size() - end < 4) return result;
+    result.Found = true;
+    result.Count = static_cast<int32_t>(LoadLe32(file.data() + end));
+    auto fail = [&result](ExtractStatus status, const std::string& message) {
+        if (result.Status == ExtractStatus::Complete) {
+            result.Status = status;
+            result.Message = message;
+        }
+    };
+    size_t position = end + 4;
+    const int32_t wanted = std::min(result.Count, maxEntries);
+    for (int32_t i = 0; i < wanted; ++i) {
+        if (file.size() - position < 4) {
+            fail(ExtractStatus::EndedEarly, "the package ends before entry " + std::to_string(i));
+            break;
+        }
+        const int32_t size = static_cast<int32_t>(LoadLe32(file.data() + position));
+        position += 4;
+        if (size < 0) {
+            fail(ExtractStatus::BadSize, "entry " + std::to_string(i) + " has a negative size (" + std::to_string(size) + ")");
+            break;
+        }
+        const size_t length = std::min(static_cast<size_t>(size), file.size() - position);
+        result.Entries.push_back(file.subspan(position, length));
+        position += length;
+        if (length < static_cast<size_t>(size)) {
+            fail(ExtractStatus::EndedEarly, "the package ends inside entry " + std::to_string(i));
+            break;
+        }
     }
     return result;
 }

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <stdexcept>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -38,12 +39,27 @@ enum class ExtractStatus {
 struct ExtractResult {
     ExtractStatus Status = ExtractStatus::Complete;
     std::string Message;  // what went wrong, naming the entry or the file
+    // Some target could not be written whole (a full or unwritable folder), whatever Status
+    // says first: the files cannot be trusted, the program's own file still can.
+    bool WriteFailed = false;
 };
 
 // Copies entry i into TargetNames[i] for i below min(targets, Count); an empty name passes over
 // its entry. Throws PackageError when the package is not found. Never reads outside the file and
 // never writes anything but the listed targets.
 ExtractResult ExtractEntries(const std::string& fileName, const std::vector<std::string>& targetNames);
+
+// The package of a file held in memory, read as ExtractEntries reads it: Entries[i] is entry i
+// (for i below min(Count, maxEntries)) as far as the file holds it; the list stops at the first
+// entry that is cut off or has a negative size, which Status and Message then name.
+struct PackageEntries {
+    bool Found = false;
+    int32_t Count = 0;
+    std::vector<std::span<const uint8_t>> Entries;  // views into the file
+    ExtractStatus Status = ExtractStatus::Complete;
+    std::string Message;
+};
+PackageEntries ReadPackage(std::span<const uint8_t> file, int32_t maxEntries);
 
 // The bytes of a package holding `entries` (for the authoring tool).
 std::vector<uint8_t> BuildPackage(const std::vector<std::vector<uint8_t>>& entries);

@@ -77,12 +77,20 @@ int TProject::SoundCount() const {
 }
 
 bool TProject::LoadFromFile(const std::string& fileName) {
+    return Load([&fileName](TFileLoader& loader) { loader.ReadProjectFile(fileName); });
+}
+
+bool TProject::LoadFromMemory(std::span<const uint8_t> bytes) {
+    return Load([bytes](TFileLoader& loader) { loader.ReadProjectBytes(bytes); });
+}
+
+bool TProject::Load(const std::function<void(TFileLoader&)>& read) {
     LastError_.clear();
     TFileLoader loader;
     FreeData();
     AllocateData();
     try {
-        loader.ReadProjectFile(fileName);
+        read(loader);
         const unsigned regions = DecodeMaskAndPicture(loader, *Mask, *Picture);
         if (Picture->Width() != Mask->Width() || Picture->Height() != Mask->Height()) {
             throw ProjectError("the mask (" + std::to_string(Mask->Width()) + " x " + std::to_string(Mask->Height()) +

@@ -1,13 +1,17 @@
 // A scene in memory: picture, region mask, wave and weather records, texts and sound entries.
 #pragma once
 #include <array>
+#include <functional>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "platform/Bitmap32.h"
 #include "scene/uCommonConst.h"
 
 namespace calmora {
+
+class TFileLoader;
 
 class TProject {
 public:
@@ -19,6 +23,8 @@ public:
     // Loads a project file; false (never an exception) when it cannot be used. Bitmaps and records
     // are replaced at once, even when the load then fails.
     bool LoadFromFile(const std::string& fileName);
+    // The same for a project file held in memory (a scene read whole from its program).
+    bool LoadFromMemory(std::span<const uint8_t> bytes);
     // The error of the last failed load, for tools (the players never show it).
     const std::string& LastError() const { return LastError_; }
 
@@ -43,6 +49,8 @@ public:
     std::array<TSoundEntry, 8> Sounds{};
 
 private:
+    bool Load(const std::function<void(TFileLoader&)>& read);
+
     std::string LastError_;
 };
 

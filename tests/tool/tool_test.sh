@@ -104,5 +104,30 @@ expect_exit 1 "$tool" render cut.scr -o r6 --frames 1
 expect_exit 0 "$tool" bench demo.qvp --frames 20
 [ "$(json out.txt "sorted(d.keys())")" = "['Frames', 'Height', 'MemcpyMsMedian', 'Ratio', 'StepMsMedian', 'Width']" ] || fail "bench keys"
 
+# The tool writes nothing but its outputs: with the temporary folders empty, no run of info,
+# render, bench or unpack, on a bare project, a packed scene, or a damaged one, leaves anything.
+mkdir -p quiet/tmp quiet/run
+chmod 700 quiet/run
+quiet() {  # quiet EXPECTED_EXIT command...: with both folders set, then without XDG_RUNTIME_DIR
+  TMPDIR="$work/quiet/tmp" XDG_RUNTIME_DIR="$work/quiet/run" expect_exit "$@"
+  TMPDIR="$work/quiet/tmp" expect_exit "$1" env -u XDG_RUNTIME_DIR "${@:2}"
+  local left
+  left=$(ls -A quiet/tmp quiet/run | grep -v ':$' | grep -v '^$' || true)
+  [ -z "$left" ] || fail "'${*:2}' left files in the temporary folders: $left"
+}
+# short.scr: a clip cut off, which loads; cut.scr: no scene at all.
+for scene in demo.qvp Lake.scr short.scr; do
+  quiet 0 "$tool" info "$scene"
+  quiet 0 "$tool" render "$scene" -o "quiet-r-$scene" --frames 1
+  quiet 0 "$tool" bench "$scene" --frames 2
+  quiet 0 "$tool" unpack "$scene" "quiet-u-$scene"
+done
+for scene in cut.scr; do
+  quiet 1 "$tool" info "$scene"
+  quiet 1 "$tool" render "$scene" -o "quiet-r-$scene" --frames 1
+  quiet 1 "$tool" bench "$scene" --frames 2
+  quiet 1 "$tool" unpack "$scene" "quiet-u-$scene"
+done
+
 if [ "$failures" -ne 0 ]; then echo "$failures check(s) failed"; exit 1; fi
 echo "all tool checks passed"
