@@ -106,7 +106,10 @@ public:
     void Load(int channel, const std::string& path) override {
         std::vector<uint8_t> bytes;
         if (!ReadWholeFile(path, bytes)) throw std::runtime_error("cannot read " + path);
-        ParseWav(bytes.data(), bytes.size());
+        LoadBytes(channel, bytes);
+    }
+    void LoadBytes(int channel, std::span<const uint8_t> wav) override {
+        ParseWav(wav.data(), wav.size());
         Loaded[static_cast<size_t>(channel)] = true;
     }
     void SetVolume(int, int32_t hundredthsOfDb) override { LastVolume = hundredthsOfDb; }

@@ -9,6 +9,7 @@
 #include "host/FStndAlneScr.h"
 #include "host/PasswordSystem.h"
 #include "platform/Random.h"
+#include "platform/Wav.h"
 #include "platform/TickSource.h"
 
 using namespace calmora;
@@ -51,6 +52,10 @@ public:
     void Load(int channel, const std::string& path) override {
         FUZZ_CHECK(channel >= 0 && channel < kChannels, "a clip for channel " + std::to_string(channel));
         FUZZ_CHECK(path.rfind(ScratchFolder() + "/show/temp/", 0) == 0, "a clip outside the temporary folder: " + path);
+    }
+    void LoadBytes(int channel, std::span<const uint8_t> wav) override {
+        FUZZ_CHECK(channel >= 0 && channel < kChannels, "a clip for channel " + std::to_string(channel));
+        ParseWav(wav.data(), wav.size());
     }
     void SetVolume(int channel, int32_t) override { FUZZ_CHECK(channel >= 0 && channel < kChannels, "volume of a channel"); }
     void Play(int channel, bool) override { FUZZ_CHECK(channel >= 0 && channel < kChannels, "play of a channel"); }

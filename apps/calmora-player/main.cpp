@@ -52,9 +52,9 @@ public:
     void ChangePassword(int64_t) override {}
     void RunPreview(int64_t host) override {
         if (!StartVideo()) return;
-        TempNames temp{TempFolder(), {}};
-        if (temp.Dir.empty()) return;
-        RunSdlPreview(static_cast<uint64_t>(host), ExecutablePath(), temp.ProjectFile());
+        // Without a temporary folder the picture is read from memory.
+        const TempNames temp{TempFolder(), {}};
+        RunSdlPreview(static_cast<uint64_t>(host), ExecutablePath(), temp.Dir.empty() ? std::string() : temp.ProjectFile());
     }
     void RunShow(bool windowed) override {
         if (!StartVideo()) {

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "host/PackedScene.h"
 #include "platform/FileSystem.h"
 #include "scene/uProjectExtractor.h"
 
@@ -23,8 +24,10 @@ TfmCOnfig::~TfmCOnfig() {
 void TfmCOnfig::FormShow() {
     PreviewBitmap = std::make_unique<Bitmap32>();
     PreviewBitmap->SetFrameSize(kPreviewWidth, kPreviewHeight);
-    TempProjectFile = environment_.Temp.ProjectFile();
-    TempWaveFile = environment_.Temp.WaveFile();
+    // Without a temporary folder there are no temporary files: no names that could point elsewhere.
+    const bool haveTemp = !environment_.Temp.Dir.empty();
+    TempProjectFile = haveTemp ? environment_.Temp.ProjectFile() : std::string();
+    TempWaveFile = haveTemp ? environment_.Temp.WaveFile() : std::string();
     Engine = std::make_unique<TAnimEngine>(ticks_);
 
     IniFileName = environment_.SettingsPath;
@@ -38,9 +41,16 @@ void TfmCOnfig::FormShow() {
 
     // Entry 0 is the project; entry 2, the scene's first clip, is what the "Sound" box plays
     // while the preview runs. A stale project of an earlier run must not be loaded instead.
-    DeleteFileIfExists(TempProjectFile);
+    // Without a temporary folder (or when it cannot take the files) the scene is read from memory.
+    std::unique_ptr<PackedScene> scene;
+    if (!TempProjectFile.empty()) DeleteFileIfExists(TempProjectFile);
     try {
-        ExtractEntries(environment_.ProgramPath, {TempProjectFile, std::string(), TempWaveFile});
+        scene = std::make_unique<PackedScene>(environment_.ProgramPath);
+        if (TempProjectFile.empty()) {
+            scene->Extract({});
+        } else {
+            scene->Extract({TempProjectFile, std::string(), TempWaveFile});
+        }
     } catch (const std::exception& error) {
         view_.ShowError(std::string("Unable to extract datafile.") + "\n" + error.what());
         TerminateRequested = true;
@@ -49,7 +59,7 @@ void TfmCOnfig::FormShow() {
     Project = std::make_unique<TProject>();
     bool loaded = false;
     try {
-        loaded = Project->LoadFromFile(TempProjectFile);
+        loaded = scene && scene->LoadProject(*Project);
     } catch (const std::exception&) {
         // a project that throws is as unusable as one that does not load
         loaded = false;

@@ -56,9 +56,9 @@ void TfmStndAlneScr::StartUp() {
 
     const TempNames& temp = environment_.Temp;
     TempDir = temp.Dir;
-    TempProjectFile = temp.ProjectFile();
-    TempWaveFile = temp.WaveFile();
-    if (TempDir.empty()) throw std::runtime_error("No private temporary folder is available.");
+    // Without a temporary folder there are no temporary files: no names that could point elsewhere.
+    TempProjectFile = TempDir.empty() ? std::string() : temp.ProjectFile();
+    TempWaveFile = TempDir.empty() ? std::string() : temp.WaveFile();
 
     const UserSettings settings = ApplyOverrides(ReadSettings(environment_.SettingsPath), environment_.Overrides);
     SpeedSetting = settings.Speed;
@@ -66,36 +66,40 @@ void TfmStndAlneScr::StartUp() {
     Proportional = settings.Proportional;
     SoundOn = settings.Sound;
 
-    int64_t position = 0;
-    int32_t count = 0;
-    FindPackage(environment_.ProgramPath, position, count);
+    packedScene_ = std::make_unique<PackedScene>(environment_.ProgramPath);
+    const int32_t count = packedScene_->EntryCount();
     PackageCount = count;
+    const int32_t useful = std::min(count, kMaxUsefulEntries);
     std::vector<std::string> targets;
-    for (int32_t n = 0; n < std::min(count, kMaxUsefulEntries); ++n) {
-        if (n == 0) {
-            targets.push_back(TempProjectFile);
-        } else if (n == 1) {
-            targets.emplace_back();
-        } else {
-            targets.push_back(temp.ClipFile(n));
+    // Without a temporary folder nothing is extracted: the scene is read from memory.
+    if (!TempDir.empty()) {
+        for (int32_t n = 0; n < useful; ++n) {
+            if (n == 0) {
+                targets.push_back(TempProjectFile);
+            } else if (n == 1) {
+                targets.emplace_back();
+            } else {
+                targets.push_back(temp.ClipFile(n));
+            }
+        }
+        // A stale file of an earlier run must not stand in for an entry that is not extracted now.
+        DeleteFileIfExists(TempProjectFile);
+        for (const std::string& name : targets) {
+            if (!name.empty()) ExtractedFiles.push_back(name);
         }
     }
-    // A stale file of an earlier run must not stand in for an entry that is not extracted now.
-    DeleteFileIfExists(TempProjectFile);
-    for (const std::string& name : targets) {
-        if (!name.empty()) ExtractedFiles.push_back(name);
-    }
-    ExtractEntries(environment_.ProgramPath, targets);
+    packedScene_->Extract(targets);
 
     Project = std::make_unique<TProject>();
-    Project->LoadFromFile(TempProjectFile);
+    packedScene_->LoadProject(*Project);
 
     const int soundCount = Project->SoundCount();
     for (int i = 0; i < soundCount; ++i) {
         TSoundEntry& entry = Project->Sounds[static_cast<size_t>(i)];
         const size_t target = static_cast<size_t>(i) + 2;
         // An entry without a clip of its own gets no file (which also ends the sound list there).
-        entry.SetName(count > 2 && target < targets.size() ? targets[target] : std::string());
+        entry.SetName(count > 2 && target < static_cast<size_t>(useful) ? temp.ClipFile(static_cast<int>(target))
+                                                                        : std::string());
     }
 
     Engine = std::make_unique<TAnimEngine>(services_.Ticks);
@@ -342,11 +346,18 @@ void TfmStndAlneScr::InitSoundSchedule() {
             state.PlayedOnce = false;
             state.StartTick = services_.Ticks.Now();
             state.ClipIndex = -1;
-            if (!FileExists(entry.Name())) continue;
+            // Sound i's clip is package entry i + 2: a file, or bytes when the scene is in memory.
+            const bool inMemory = packedScene_ && packedScene_->InMemory();
+            const std::span<const uint8_t> clip = inMemory ? packedScene_->EntryInMemory(i + 2) : std::span<const uint8_t>();
+            if (inMemory ? clip.empty() : !FileExists(entry.Name())) continue;
             state.Active = true;
             try {
                 state.ClipIndex = SoundEffect->Count();
-                SoundEffect->AddSound(entry.Name());
+                if (inMemory) {
+                    SoundEffect->AddSoundBytes(entry.Name(), clip);
+                } else {
+                    SoundEffect->AddSound(entry.Name());
+                }
                 if (entry.PlayMode == 1) state.WaitSeconds = RandomRange(entry.MinInterval, entry.MaxInterval);
             } catch (const std::exception&) {
                 // a clip that cannot be loaded stays silent

@@ -11,6 +11,7 @@
 #include "config/OptionFlags.h"
 #include "engine/uAnimEngine.h"
 #include "host/PasswordSystem.h"
+#include "host/PackedScene.h"
 #include "host/ShowView.h"
 #include "host/TempNames.h"
 #include "platform/Bitmap32.h"
@@ -114,6 +115,7 @@ public:
 private:
     void StartUp();
 
+    std::unique_ptr<PackedScene> packedScene_;
     ShowServices services_;
     ShowEnvironment environment_;
 };

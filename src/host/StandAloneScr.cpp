@@ -4,6 +4,7 @@
 #include <exception>
 #include <limits>
 
+#include "host/PackedScene.h"
 #include "host/SingleInstance.h"
 #include "platform/FileSystem.h"
 #include "scene/uProjectExtractor.h"
@@ -127,9 +128,10 @@ bool DrawPreview(PreviewTarget& target, const std::string& programPath, const st
 
     bool drawn = false;
     try {
-        ExtractEntries(programPath, {tempProjectFile});
+        PackedScene scene(programPath);
+        scene.Extract({tempProjectFile});
         TProject project;
-        if (project.LoadFromFile(tempProjectFile) && project.Picture && !project.Picture->Empty()) {
+        if (scene.LoadProject(project) && project.Picture && !project.Picture->Empty()) {
             Bitmap32 stretched;
             stretched.SetFrameSize(width, height);
             if (!stretched.Empty()) {

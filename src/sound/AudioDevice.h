@@ -3,6 +3,7 @@
 // Backends: DirectSound and winmm on Windows, SDL2_mixer on Linux, a recording fake in the tests.
 #pragma once
 #include <cstdint>
+#include <span>
 #include <string>
 
 namespace calmora {
@@ -22,6 +23,8 @@ public:
     // Loads the WAV file at `path` into `channel` (0..7), replacing what it held. Throws
     // (any std::exception) when the file cannot be read or is no valid WAV.
     virtual void Load(int channel, const std::string& path) = 0;
+    // The same for a WAV file's bytes in memory (copied: they need not outlive the call).
+    virtual void LoadBytes(int channel, std::span<const uint8_t> wav) = 0;
     // Volume of the channel in hundredths of a decibel: 0 is full volume, -800 is -8 dB.
     virtual void SetVolume(int channel, int32_t hundredthsOfDb) = 0;
     // Plays the channel's clip once, or looping. A channel that already plays, or was stopped

@@ -44,13 +44,21 @@ void TSoundEffect::AddSound(const std::string& fileName) {
     device_.Load(Count() - 1, fileName);
 }
 
+void TSoundEffect::AddSoundBytes(const std::string& name, std::span<const uint8_t> wav) {
+    // No file stands behind the name: the fallback must find nothing to play under it.
+    Names.emplace_back();
+    if (Mode_ != kModeChannels) return;
+    if (Count() > AudioDevice::kChannels) throw std::out_of_range("no channel left for " + name);
+    device_.LoadBytes(Count() - 1, wav);
+}
+
 void TSoundEffect::Play(int index, bool loop) {
     if (index < 0 || index > Count() - 1) return;
     if (Mode_ == kModeChannels) {
         if (index >= AudioDevice::kChannels) return;
         device_.SetVolume(index, VolumeToHundredthsDb(Volume));
         device_.Play(index, loop);
-    } else if (Mode_ == kModeFallback && index == 0) {
+    } else if (Mode_ == kModeFallback && index == 0 && !Names[0].empty()) {
         fallback_.PlayFile(Names[0], loop);
     }
 }

@@ -3,6 +3,7 @@
 // one sound entry and the random range its waits are drawn from.
 #pragma once
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,9 @@ public:
     // Appends a clip. With channels, loads it into channel (count - 1); a load error reaches the
     // caller and the name stays in the list (so later clips keep their channel numbers).
     void AddSound(const std::string& fileName);
+    // The same for a clip held in memory (`wav`, copied by the device). The simple playback plays
+    // files only, so in fallback mode such a clip stays silent.
+    void AddSoundBytes(const std::string& name, std::span<const uint8_t> wav);
     // Plays clip `index` once or looping, not rewound; an index past the list does nothing. In
     // fallback mode only index 0 sounds.
     void Play(int index, bool loop);

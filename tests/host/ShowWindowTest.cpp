@@ -384,6 +384,30 @@ TEST(ShowWindow, AProgramWithoutAPackageReportsItAndStillCloses) {
     EXPECT_FALSE(FileExists(rig.Temp.ProjectFile()));
 }
 
+TEST(ShowWindow, ATemporaryFolderThatTakesNoFilesLosesNothing) {
+    // A folder that cannot be written (here: one that does not exist), and none at all.
+    for (const bool none : {false, true}) {
+        SCOPED_TRACE(none ? "no temporary folder" : "an unwritable temporary folder");
+        ShowRig rig;
+        rig.TempFolder = none ? std::string() : rig.Dir.Path() + "/missing/";
+        const std::vector<uint8_t> clip = test::ShortClip();
+        TfmStndAlneScr& form = rig.Start(SceneWithSounds(64, 48, {{0, 0, 0}}), {clip});
+        EXPECT_TRUE(rig.View.Errors.empty());
+        ASSERT_TRUE(form.Project);
+        EXPECT_EQ(form.Project->Picture->Width(), 1024) << "the scene was read and fitted";
+        ExpectInOrder(rig.Log, {"Open", "LoadBytes 0 " + std::to_string(clip.size()), "Volume 0 -800", "Play 0 1"});
+        bool done = true;
+        form.AppIdle(done);
+        EXPECT_FALSE(done) << "the show runs";
+        form.FormKeyDown();
+        EXPECT_TRUE(rig.View.Closed);
+        // Nothing was written beside the program.
+        std::vector<std::string> files;
+        for (const auto& entry : std::filesystem::directory_iterator(rig.Dir.Path())) files.push_back(entry.path().filename());
+        EXPECT_EQ(files, std::vector<std::string>{"Lake.scr"});
+    }
+}
+
 TEST(ShowWindow, ADamagedProjectGivesAnEmptySceneThatRunsAndCloses) {
     ShowRig rig;
     std::vector<uint8_t> bytes(100, 0x90);

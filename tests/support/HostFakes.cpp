@@ -115,6 +115,10 @@ void RecordingAudio::Load(int channel, const std::string& path) {
     if (BadFiles.count(path) != 0) throw std::runtime_error("bad clip " + path);
 }
 
+void RecordingAudio::LoadBytes(int channel, std::span<const uint8_t> wav) {
+    log_.Add("LoadBytes " + std::to_string(channel) + " " + std::to_string(wav.size()));
+}
+
 void RecordingAudio::SetVolume(int channel, int32_t hundredthsOfDb) {
     log_.Add("Volume " + std::to_string(channel) + " " + std::to_string(hundredthsOfDb));
 }

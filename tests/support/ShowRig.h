@@ -3,6 +3,7 @@
 #pragma once
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,11 +27,11 @@ struct ShowRig {
         ShowEnvironment environment;
         environment.ProgramPath = program;
         environment.Windowed = windowed;
-        environment.Temp.Dir = Dir.Path() + "/temp/";
+        environment.Temp.Dir = TempFolder ? *TempFolder : Dir.Path() + "/temp/";
         environment.SettingsPath = Dir / "Lake.ini";
         environment.Overrides = Overrides;
         Temp = environment.Temp;
-        std::filesystem::create_directories(environment.Temp.Dir);
+        if (!TempFolder) std::filesystem::create_directories(environment.Temp.Dir);
         Form = std::make_unique<TfmStndAlneScr>(ShowServices{View, Password, Audio, Fallback, Clock}, environment);
         return *Form;
     }
@@ -52,6 +53,8 @@ struct ShowRig {
     FakePasswordSystem Password{Log};
     FakeTickSource Clock;
     SettingsOverrides Overrides;
+    // Another temporary folder, used as it is (not made): "" for none at all.
+    std::optional<std::string> TempFolder;
     TempNames Temp;
     std::string Program;
     std::unique_ptr<TfmStndAlneScr> Form;

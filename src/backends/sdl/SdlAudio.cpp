@@ -39,23 +39,20 @@ void MixerAudioDevice::Close() {
     }
 }
 
-namespace {
-
-// A clip comes from someone else's scene: it reaches SDL's decoders only when our own reader has
-// found it a plain RIFF PCM WAV, the one clip format of a scene. Throws WavError otherwise.
-void CheckClip(const std::string& path) {
+void MixerAudioDevice::Load(int channel, const std::string& path) {
     std::vector<uint8_t> bytes;
     if (!ReadWholeFile(path, bytes)) throw WavError(path + ": cannot be read");
-    ParseWav(bytes.data(), bytes.size());
+    LoadBytes(channel, bytes);
 }
 
-}  // namespace
-
-void MixerAudioDevice::Load(int channel, const std::string& path) {
+void MixerAudioDevice::LoadBytes(int channel, std::span<const uint8_t> wav) {
     if (!open_ || channel < 0 || channel >= kChannels) throw std::out_of_range("no such channel");
-    CheckClip(path);
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
-    if (chunk == nullptr) throw std::runtime_error(path + ": " + Mix_GetError());
+    // A clip comes from someone else's scene: it reaches SDL's decoders only when our own reader
+    // has found it a plain RIFF PCM WAV, the one clip format of a scene (ParseWav throws if not).
+    ParseWav(wav.data(), wav.size());
+    if (wav.size() > INT32_MAX) throw WavError("a clip of more than 2 GB");
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+    if (chunk == nullptr) throw std::runtime_error(std::string("a clip SDL_mixer cannot read: ") + Mix_GetError());
     const auto k = static_cast<size_t>(channel);
     if (chunks_[k] != nullptr) {
         Mix_HaltChannel(channel);
@@ -143,8 +140,11 @@ void SdlFallbackSound::PlayFile(const std::string& path, bool loop) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
         subsystem_ = true;
     }
+    // A clip reaches SDL's decoder only when our own reader has found it a plain RIFF PCM WAV.
+    std::vector<uint8_t> bytes;
+    if (!ReadWholeFile(path, bytes)) return;
     try {
-        CheckClip(path);
+        ParseWav(bytes.data(), bytes.size());
     } catch (const WavError&) {
         return;  // not played, as a file the system cannot play
     }

@@ -21,6 +21,7 @@ public:
     bool Open() override;
     void Close() override;
     void Load(int channel, const std::string& path) override;
+    void LoadBytes(int channel, std::span<const uint8_t> wav) override;
     void SetVolume(int channel, int32_t hundredthsOfDb) override;
     void Play(int channel, bool loop) override;
     void Stop(int channel) override;

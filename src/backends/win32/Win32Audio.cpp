@@ -53,11 +53,15 @@ void DirectSoundAudio::ReleaseBuffer(int channel) {
 }
 
 void DirectSoundAudio::Load(int channel, const std::string& path) {
+    std::vector<uint8_t> file;
+    if (!ReadWholeFile(path, file)) throw std::runtime_error("cannot read " + path);
+    LoadBytes(channel, file);
+}
+
+void DirectSoundAudio::LoadBytes(int channel, std::span<const uint8_t> file) {
     if (channel < 0 || channel >= kChannels) throw std::out_of_range("no sound channel " + std::to_string(channel));
     IDirectSound* device = channels_[static_cast<size_t>(channel)].Device;
     if (device == nullptr) throw std::runtime_error("DirectSound is not open");
-    std::vector<uint8_t> file;
-    if (!ReadWholeFile(path, file)) throw std::runtime_error("cannot read " + path);
     const WavClip clip = ParseWav(file.data(), file.size());
 
     WAVEFORMATEX format{};
@@ -81,7 +85,7 @@ void DirectSoundAudio::Load(int channel, const std::string& path) {
     desc.lpwfxFormat = &format;
     IDirectSoundBuffer* buffer = nullptr;
     if (FAILED(device->CreateSoundBuffer(&desc, &buffer, nullptr)) || buffer == nullptr) {
-        throw std::runtime_error("DirectSound cannot make a buffer for " + path);
+        throw std::runtime_error("DirectSound cannot make a buffer for a clip");
     }
     void* part1 = nullptr;
     void* part2 = nullptr;
@@ -89,7 +93,7 @@ void DirectSoundAudio::Load(int channel, const std::string& path) {
     DWORD size2 = 0;
     if (FAILED(buffer->Lock(0, bytes, &part1, &size1, &part2, &size2, 0))) {
         buffer->Release();
-        throw std::runtime_error("DirectSound cannot fill the buffer for " + path);
+        throw std::runtime_error("DirectSound cannot fill the buffer of a clip");
     }
     std::vector<uint8_t> samples(bytes, silence);
     std::memcpy(samples.data(), file.data() + clip.DataOffset, clip.DataSize);
