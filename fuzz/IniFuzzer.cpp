@@ -1,4 +1,4 @@
-// The ini reader on any text: IniFile itself (a written text reads back the same), the settings
+// The ini reader on any text: IniFile itself (it writes out the text it read), the settings
 // reader and writer (a write keeps every other key and reads back what was written), and the
 // object records of TAnimObject (what WriteProperties leaves reads back into the same fields).
 #include <string>
@@ -41,6 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     IniFile first;
     first.LoadFromText(text);
     const std::string written = first.ToText();
+    FUZZ_CHECK(written == text, "an ini text does not write out as it was read");
     IniFile second;
     second.LoadFromText(written);
     FUZZ_CHECK(second.ToText() == written, "a written ini does not write out the same");

@@ -1,7 +1,5 @@
 #include "config/Settings.h"
 
-#include <cstdio>
-
 #include "platform/FileSystem.h"
 #include "platform/IniFile.h"
 
@@ -50,7 +48,10 @@ UserSettings ReadSettings(const std::string& path) {
 
 void WriteSettings(const std::string& path, const UserSettings& settings) {
     IniFile ini;
-    ini.LoadFromFile(path);
+    const std::string error = "Unable to write to " + path;
+    // A file that is there but cannot be read would be replaced by the four keys alone: the
+    // user's other lines would be lost, so it is left as it is.
+    if (!ini.LoadFromFile(path) && FileExists(path)) throw SettingsWriteError(error);
     for (const SettingInfo& info : SettingsTable) {
         if (info.Kind == SettingKind::Integer) {
             ini.WriteInteger(kSettingsSection, info.Key, settings.*info.IntField);
@@ -58,7 +59,7 @@ void WriteSettings(const std::string& path, const UserSettings& settings) {
             ini.WriteBool(kSettingsSection, info.Key, settings.*info.BoolField);
         }
     }
-    if (!ini.SaveToFile(path)) throw SettingsWriteError("Unable to write to " + path);
+    if (!ini.SaveToFile(path)) throw SettingsWriteError(error);
 }
 
 }  // namespace calmora

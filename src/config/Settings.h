@@ -49,8 +49,11 @@ std::string LinuxSettingsFileNameFor(const std::string& executablePath, const st
 
 // Missing file, section or value: the defaults.
 UserSettings ReadSettings(const std::string& path);
-// Writes the four keys, in table order, keeping everything else in the file. Throws
-// SettingsWriteError("Unable to write to <path>") when the file cannot be written.
+// Writes the four keys, in table order, changing only their lines (missing ones are added to the
+// section) and keeping every other line of the file byte for byte. The file is replaced as a
+// whole (ReplaceFileAtomically): a write that fails leaves the old file as it was, and a link is
+// written through to its target. Throws SettingsWriteError("Unable to write to <path>") when
+// the file cannot be read back or written.
 void WriteSettings(const std::string& path, const UserSettings& settings);
 
 }  // namespace calmora

@@ -14,6 +14,13 @@ bool WriteWholeFile(const std::string& path, const void* data, size_t size);
 inline bool WriteWholeFile(const std::string& path, const std::string& text) {
     return WriteWholeFile(path, text.data(), text.size());
 }
+// Replaces the file at `path` by `content` so that the file is always either the old one or the
+// new one, whole: the content goes to a new file of a name no other writer uses in the same
+// folder, is flushed to the disk and then renamed over the old file. The new file keeps the old
+// one's permission bits (and owner, where allowed); a new file gets the default ones. When `path`
+// is a symbolic link the file it points to is replaced and the link stays. False when the file
+// cannot be written; the old file is then untouched and no temporary file is left.
+bool ReplaceFileAtomically(const std::string& path, const std::string& content);
 bool FileExists(const std::string& path);
 // Creates or truncates `path` for writing without following a link in its last component (a
 // planted link would redirect the write elsewhere). Null when it cannot be created.

@@ -1,8 +1,6 @@
 #include "platform/IniFile.h"
 
 #include <cctype>
-#include <fstream>
-#include <sstream>
 
 #include "platform/FileSystem.h"
 
@@ -63,36 +61,62 @@ std::optional<int32_t> ParseIniInteger(const std::string& raw) {
     return static_cast<int32_t>(value);
 }
 
-void IniFile::LoadFromText(const std::string& text) {
-    sections_.clear();
-    sections_.push_back(Section{{}, {}, false});
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) {
-        const std::string t = Trim(line);
-        if (t.empty()) continue;
-        if (t.front() == '[' && t.back() == ']') {
-            sections_.push_back(Section{Trim(t.substr(1, t.size() - 2)), {}, true});
-            continue;
-        }
-        if (t.front() == ';') {
-            sections_.back().Entries.push_back(Entry{"", t, true});
-            continue;
-        }
-        const size_t eq = t.find('=');
-        if (eq == std::string::npos) {
-            sections_.back().Entries.push_back(Entry{"", t, true});
-            continue;
-        }
-        sections_.back().Entries.push_back(Entry{Trim(t.substr(0, eq)), Trim(t.substr(eq + 1)), false});
+IniFile::Line IniFile::ParseLine(std::string text, std::string ending) {
+    Line line;
+    line.Text = std::move(text);
+    line.Ending = std::move(ending);
+    size_t lead = 0;
+    while (lead < line.Text.size() && (line.Text[lead] == ' ' || line.Text[lead] == '\t')) ++lead;
+    const std::string t = Trim(line.Text);
+    if (t.empty()) return line;
+    if (t.front() == '[' && t.back() == ']') {
+        line.Kind = LineKind::Header;
+        line.Name = Trim(t.substr(1, t.size() - 2));
+        return line;
     }
-    if (sections_.front().Entries.empty()) sections_.erase(sections_.begin());
+    const size_t eq = t.find('=');
+    if (t.front() == ';' || eq == std::string::npos) {
+        line.Kind = LineKind::Comment;
+        return line;
+    }
+    line.Kind = LineKind::Key;
+    line.Name = Trim(t.substr(0, eq));
+    size_t begin = eq + 1;
+    while (begin < t.size() && (t[begin] == ' ' || t[begin] == '\t')) ++begin;
+    // `t` has lost its trailing blanks already, so the value runs to its end.
+    line.Value = t.substr(begin);
+    line.ValueBegin = lead + begin;
+    line.ValueEnd = lead + t.size();
+    if (line.Value.empty()) {
+        // "Key = ": the blanks after '=' are the spacing before the value still to come.
+        while (line.ValueBegin < line.Text.size() && (line.Text[line.ValueBegin] == ' ' || line.Text[line.ValueBegin] == '\t')) {
+            ++line.ValueBegin;
+        }
+        line.ValueEnd = line.ValueBegin;
+    }
+    return line;
+}
+
+void IniFile::LoadFromText(const std::string& text) {
+    lines_.clear();
+    size_t start = 0;
+    while (start < text.size()) {
+        const size_t lf = text.find('\n', start);
+        if (lf == std::string::npos) {
+            lines_.push_back(ParseLine(text.substr(start), ""));
+            break;
+        }
+        const bool crlf = lf > start && text[lf - 1] == '\r';
+        const size_t end = crlf ? lf - 1 : lf;
+        lines_.push_back(ParseLine(text.substr(start, end - start), crlf ? "\r\n" : "\n"));
+        start = lf + 1;
+    }
 }
 
 bool IniFile::LoadFromFile(const std::string& path) {
     std::string text;
     if (!ReadWholeFile(path, text)) {
-        sections_.clear();
+        lines_.clear();
         return false;
     }
     LoadFromText(text);
@@ -101,46 +125,55 @@ bool IniFile::LoadFromFile(const std::string& path) {
 
 std::string IniFile::ToText() const {
     std::string out;
-    for (const Section& s : sections_) {
-        if (s.HasHeader) {
-            if (!out.empty()) out += "\r\n";
-            out += "[" + s.Name + "]\r\n";
-        }
-        for (const Entry& e : s.Entries) {
-            out += e.IsComment ? e.Value : e.Key + "=" + e.Value;
-            out += "\r\n";
-        }
-    }
+    for (const Line& line : lines_) out += line.Text + line.Ending;
     return out;
 }
 
 bool IniFile::SaveToFile(const std::string& path) const {
-    return WriteWholeFile(path, ToText());
+    return ReplaceFileAtomically(path, ToText());
 }
 
-const IniFile::Section* IniFile::FindSection(const std::string& name) const {
-    for (const Section& s : sections_) {
-        if (EqualsIgnoreCase(s.Name, name)) return &s;
+std::vector<IniFile::Span> IniFile::Spans() const {
+    std::vector<Span> spans;
+    Span current;  // the lines before the first header
+    bool counts = false;  // those lines form a section only when one of them is not blank
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        if (lines_[i].Kind == LineKind::Header) {
+            current.End = i;
+            if (counts) spans.push_back(current);
+            current = Span{lines_[i].Name, i, i + 1, i + 1};
+            counts = true;
+        } else if (lines_[i].Kind != LineKind::Blank) {
+            counts = true;
+        }
     }
-    return nullptr;
+    current.End = lines_.size();
+    if (counts) spans.push_back(current);
+    return spans;
 }
 
-IniFile::Section* IniFile::FindSection(const std::string& name) {
-    for (Section& s : sections_) {
-        if (EqualsIgnoreCase(s.Name, name)) return &s;
-    }
-    return nullptr;
-}
-
-bool IniFile::HasSection(const std::string& section) const { return FindSection(section) != nullptr; }
-
-std::optional<std::string> IniFile::Find(const std::string& section, const std::string& key) const {
-    const Section* s = FindSection(section);
-    if (s == nullptr) return std::nullopt;
-    for (const Entry& e : s->Entries) {
-        if (!e.IsComment && EqualsIgnoreCase(e.Key, key)) return e.Value;
+std::optional<IniFile::Span> IniFile::FindSection(const std::string& name) const {
+    for (const Span& span : Spans()) {
+        if (EqualsIgnoreCase(span.Name, name)) return span;
     }
     return std::nullopt;
+}
+
+std::optional<size_t> IniFile::FindKey(const std::string& section, const std::string& key) const {
+    const auto span = FindSection(section);
+    if (!span) return std::nullopt;
+    for (size_t i = span->Begin; i < span->End; ++i) {
+        if (lines_[i].Kind == LineKind::Key && EqualsIgnoreCase(lines_[i].Name, key)) return i;
+    }
+    return std::nullopt;
+}
+
+bool IniFile::HasSection(const std::string& section) const { return FindSection(section).has_value(); }
+
+std::optional<std::string> IniFile::Find(const std::string& section, const std::string& key) const {
+    const auto index = FindKey(section, key);
+    if (!index) return std::nullopt;
+    return lines_[*index].Value;
 }
 
 std::string IniFile::ReadString(const std::string& section, const std::string& key, const std::string& fallback) const {
@@ -157,19 +190,73 @@ bool IniFile::ReadBool(const std::string& section, const std::string& key, bool 
     return ReadInteger(section, key, fallback ? 1 : 0) != 0;
 }
 
-void IniFile::WriteString(const std::string& section, const std::string& key, const std::string& value) {
-    Section* s = FindSection(section);
-    if (s == nullptr) {
-        sections_.push_back(Section{section, {}, true});
-        s = &sections_.back();
+int IniFile::LineOf(const std::string& section, const std::string& key) const {
+    const auto index = FindKey(section, key);
+    return index ? static_cast<int>(*index) + 1 : 0;
+}
+
+int IniFile::LineOfSection(const std::string& section) const {
+    const auto span = FindSection(section);
+    return span && span->Header ? static_cast<int>(*span->Header) + 1 : 0;
+}
+
+std::string IniFile::CommonEnding() const {
+    size_t crlf = 0;
+    size_t lf = 0;
+    for (const Line& line : lines_) {
+        if (line.Ending == "\r\n") ++crlf;
+        else if (line.Ending == "\n") ++lf;
     }
-    for (Entry& e : s->Entries) {
-        if (!e.IsComment && EqualsIgnoreCase(e.Key, key)) {
-            e.Value = value;
+    return lf > crlf ? "\n" : "\r\n";
+}
+
+void IniFile::InsertLineAfter(size_t index, const std::string& text) {
+    std::string ending = lines_[index].Ending;
+    if (ending.empty()) {
+        // The last line had no ending: it gets one, and the new last line goes without.
+        lines_[index].Ending = CommonEnding();
+    }
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(index) + 1, ParseLine(text, ending));
+}
+
+void IniFile::AppendSection(const std::string& section, const std::string& firstLine) {
+    const std::string ending = CommonEnding();
+    std::string last = ending;
+    if (!lines_.empty()) {
+        if (lines_.back().Ending.empty()) {
+            lines_.back().Ending = ending;
+            last.clear();
+        }
+        if (lines_.back().Kind != LineKind::Blank) lines_.push_back(ParseLine("", ending));
+    }
+    lines_.push_back(ParseLine("[" + section + "]", ending));
+    lines_.push_back(ParseLine(firstLine, last));
+}
+
+void IniFile::WriteString(const std::string& section, const std::string& key, const std::string& value) {
+    const auto span = FindSection(section);
+    if (!span) {
+        AppendSection(section, key + "=" + value);
+        return;
+    }
+    std::optional<size_t> after = span->Header;
+    for (size_t i = span->Begin; i < span->End; ++i) {
+        const Line& line = lines_[i];
+        if (line.Kind == LineKind::Key && EqualsIgnoreCase(line.Name, key)) {
+            const std::string text = line.Text.substr(0, line.ValueBegin) + value + line.Text.substr(line.ValueEnd);
+            lines_[i] = ParseLine(text, line.Ending);
             return;
         }
+        if (line.Kind == LineKind::Key) after = i;
     }
-    s->Entries.push_back(Entry{key, value, false});
+    if (!after) {
+        // The lines before the first header, without a key: after the last line that is not
+        // blank (there is one, or they would not form a section).
+        for (size_t i = span->Begin; i < span->End; ++i) {
+            if (lines_[i].Kind != LineKind::Blank) after = i;
+        }
+    }
+    InsertLineAfter(*after, key + "=" + value);
 }
 
 void IniFile::WriteInteger(const std::string& section, const std::string& key, int64_t value) {
@@ -182,15 +269,15 @@ void IniFile::WriteBool(const std::string& section, const std::string& key, bool
 
 std::vector<std::string> IniFile::SectionNames() const {
     std::vector<std::string> names;
-    for (const Section& s : sections_) names.push_back(s.Name);
+    for (const Span& span : Spans()) names.push_back(span.Name);
     return names;
 }
 
 std::vector<std::string> IniFile::KeyNames(const std::string& section) const {
     std::vector<std::string> names;
-    if (const Section* s = FindSection(section)) {
-        for (const Entry& e : s->Entries) {
-            if (!e.IsComment) names.push_back(e.Key);
+    if (const auto span = FindSection(section)) {
+        for (size_t i = span->Begin; i < span->End; ++i) {
+            if (lines_[i].Kind == LineKind::Key) names.push_back(lines_[i].Name);
         }
     }
     return names;

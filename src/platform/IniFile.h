@@ -1,5 +1,7 @@
 // Windows-style ini text: [Section] headers and Key=Value lines, section and key names compared
-// without regard to letter case. Writing a key keeps every other key and section, and the order.
+// without regard to letter case. The document keeps every line as it was read (blank lines,
+// comments, spacing, each line's own ending, a missing final newline), so a file edited by hand
+// and then written back changes only in the keys that were written.
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -12,15 +14,20 @@ class IniFile {
 public:
     IniFile() = default;
 
-    // Replaces the content by the lines of `text` (LF or CR LF).
+    // Replaces the content by the lines of `text`. Lines end at LF; a CR before the LF belongs to
+    // the line's ending, so CR LF and LF lines may be mixed.
     void LoadFromText(const std::string& text);
     // Reads a file; a missing or unreadable file gives an empty ini and false.
     bool LoadFromFile(const std::string& path);
+    // The text read, with the writes applied; nothing else differs.
     std::string ToText() const;
-    // Writes the whole text; false when the file cannot be written.
+    // Replaces the file by the whole text (see ReplaceFileAtomically); false when it cannot be
+    // written, and then the old file is as it was.
     bool SaveToFile(const std::string& path) const;
 
-    void Clear() { sections_.clear(); }
+    void Clear() { lines_.clear(); }
+    // Reading: the first section of a name is the one read, and in it the first key of a name.
+    // The lines before the first header form a section named "" when one of them is not blank.
     bool HasSection(const std::string& section) const;
     std::optional<std::string> Find(const std::string& section, const std::string& key) const;
     std::string ReadString(const std::string& section, const std::string& key, const std::string& fallback) const;
@@ -30,6 +37,16 @@ public:
     // Read as an integer: 0 is false, any other integer true.
     bool ReadBool(const std::string& section, const std::string& key, bool fallback) const;
 
+    // 1-based line of the key that is read, or of the section's header; 0 when there is none (the
+    // lines before the first header have no header line).
+    int LineOf(const std::string& section, const std::string& key) const;
+    int LineOfSection(const std::string& section) const;
+
+    // Writing changes only the line of the key that is read, keeping its spacing around the
+    // value. A missing key goes after the last key line of its section (right under the header
+    // when it has none); a missing section is added at the end after a blank line. New lines take
+    // the ending of the line they follow, else the ending most lines have (CR LF when none has
+    // one); a file without a final newline keeps ending without one.
     void WriteString(const std::string& section, const std::string& key, const std::string& value);
     void WriteInteger(const std::string& section, const std::string& key, int64_t value);
     void WriteBool(const std::string& section, const std::string& key, bool value);
@@ -39,22 +56,33 @@ public:
     std::vector<std::string> KeyNames(const std::string& section) const;
 
 private:
-    struct Entry {
-        std::string Key;
-        std::string Value;
-        bool IsComment = false;  // kept verbatim in Value
+    enum class LineKind { Blank, Header, Comment, Key };
+    struct Line {
+        std::string Text;    // without its ending
+        std::string Ending;  // "\r\n", "\n", or "" for a last line without one
+        LineKind Kind = LineKind::Blank;
+        std::string Name;    // the section (Header) or the key (Key), trimmed
+        std::string Value;   // trimmed (Key)
+        size_t ValueBegin = 0;  // where Value sits in Text, so that a write replaces only it
+        size_t ValueEnd = 0;
     };
-    struct Section {
+    // The lines of one section: its header (none for the lines before the first header) and the
+    // lines up to the next header.
+    struct Span {
         std::string Name;
-        std::vector<Entry> Entries;
-        // False only for the lines before the first header. An explicit "[]" has an empty name
-        // too, and must keep its header when written, or the text changes on every write.
-        bool HasHeader = true;
+        std::optional<size_t> Header;
+        size_t Begin = 0;
+        size_t End = 0;
     };
-    std::vector<Section> sections_;  // section 0 may be the lines before any header
+    std::vector<Line> lines_;
 
-    const Section* FindSection(const std::string& name) const;
-    Section* FindSection(const std::string& name);
+    static Line ParseLine(std::string text, std::string ending);
+    std::vector<Span> Spans() const;
+    std::optional<Span> FindSection(const std::string& name) const;
+    std::optional<size_t> FindKey(const std::string& section, const std::string& key) const;
+    std::string CommonEnding() const;
+    void InsertLineAfter(size_t index, const std::string& text);
+    void AppendSection(const std::string& section, const std::string& firstLine);
 };
 
 bool EqualsIgnoreCase(const std::string& a, const std::string& b);

@@ -109,7 +109,8 @@ TEST(ConfigDialog, OkWritesTheFourKeysInOrderAndCloses) {
     form.SetChecked(ConfigCheck::Proportional, true);
     form.SetChecked(ConfigCheck::Sound, false);
     form.MyButton21Click();
-    EXPECT_EQ(rig.IniText(), "[Other]\r\nKeep=1\r\n\r\n[Config]\r\nSpeed=160\r\nStretch=1\r\nProportional=1\r\nSound=0\r\n")
+    // The file's other lines stay as they were, and the new section takes their LF endings.
+    EXPECT_EQ(rig.IniText(), "[Other]\nKeep=1\n\n[Config]\nSpeed=160\nStretch=1\nProportional=1\nSound=0\n")
         << rig.IniText();
     EXPECT_TRUE(rig.View.Closed);
     EXPECT_TRUE(form.IsClosed());

@@ -2,7 +2,8 @@
 # The configuration dialog of the packed demo screensaver under Wine (/c, and no switch): its
 # controls with their captions, positions and Tab order, the scene's title, description and
 # picture; Auto Preview animates the preview; OK writes the four keys to the ini file beside the
-# program, Cancel writes nothing.
+# program (changing only their lines in a file edited by hand, also when it replaces the file it
+# wrote before), Cancel writes nothing.
 # Usage: config_test.sh BUILD_DIR PREFIX WINE_CHECK DEMO_DIR CALMORA
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/common.sh" "$1" "$2" "$3" "$4" config
@@ -117,6 +118,37 @@ echo "$got"
 [ "$got" = "$expected" ] || fail "the ini file holds: $got"
 left=$(temp_files)
 [ -z "$left" ] || fail "temporary files left: $left"
+
+echo "== OK on a hand-edited ini, twice: only the four keys' lines change"
+# A comment, blank lines, spacing, an LF line among CR LF ones, another section; Proportional and
+# Sound are missing and are added after Stretch. The second OK replaces the file the first wrote.
+printf '; my own notes\n\r\n[Config]\r\nSpeed = 45\r\nStretch=1\r\n\r\n[Other]\r\nKeep = this\r\n' >"$INI"
+ok_with() {  # ok_with LOG CONTROL...: opens the dialog, clicks the controls, then OK
+  local log=$1; shift
+  start_wine "$log" "$BIN/Demo.scr" /c
+  wait_window "$DIALOG"
+  # The file has been read once the track bar stands at 45 % (position 3).
+  wait_for state 112 pos 3 || fail "the dialog does not show the speed of the file"
+  for id in "$@"; do
+    local was
+    was=$(field checked "$(control "$DIALOG" "$id")")
+    click_control "$DIALOG" "$id"
+    wait_for state "$id" checked $(( 1 - was )) || fail "control $id did not change"
+  done
+  click_control "$DIALOG" 120
+  code=$(wait_exit "$log") || fail "OK did not close the dialog"
+  [ "$code" = 0 ] || fail "the dialog ended with $code"
+}
+expect_ini() {
+  printf "$1" >"$WORK/expected.ini"
+  cmp -s "$WORK/expected.ini" "$INI" || { od -c "$INI"; fail "the ini file is not as expected"; }
+}
+ok_with "$WORK/edited1.log" 117
+expect_ini '; my own notes\n\r\n[Config]\r\nSpeed = 45\r\nStretch=1\r\nProportional=0\r\nSound=0\r\n\r\n[Other]\r\nKeep = this\r\n'
+ok_with "$WORK/edited2.log" 117 116
+expect_ini '; my own notes\n\r\n[Config]\r\nSpeed = 45\r\nStretch=1\r\nProportional=1\r\nSound=1\r\n\r\n[Other]\r\nKeep = this\r\n'
+left=$(ls -A "$BIN" | grep -E '^\.Demo\.ini\..*\.tmp$' || true)
+[ -z "$left" ] || fail "temporary settings files left beside the program: $left"
 
 echo "== no switch: the dialog again; Cancel writes nothing"
 rm -f "$INI"
