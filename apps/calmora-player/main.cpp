@@ -2,6 +2,7 @@
 // scene runs as a program, as a ".scr"-named screensaver, or as an XScreenSaver hack.
 #include <SDL.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -84,6 +85,18 @@ private:
     int exitCode_ = 0;
 };
 
+// The lock of the hack that plays the sound for all screens of this user's display.
+std::string SoundLockPath() {
+    const std::string folder = TempFolder();
+    if (folder.empty()) return {};
+    std::string display = std::getenv("DISPLAY") != nullptr ? std::getenv("DISPLAY") : "";
+    // The display name goes into a file name: keep letters and digits only.
+    for (char& c : display) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    }
+    return folder + "~sound-" + display + ".lock";
+}
+
 // The XScreenSaver forms: no lock (the daemon runs one hack per screen and restarts them at will),
 // temporary names of this process, input left to the daemon.
 int RunHack(const PlayerCommand& command) {
@@ -104,6 +117,11 @@ int RunHack(const PlayerCommand& command) {
         std::fprintf(stderr, "calmora-player: no window to draw into\n");
         return 1;
     }
+    // XScreenSaver runs one hack per screen: only the first of them on this display plays the
+    // sound, the others stay silent (when it ends, the sound stops until the daemon restarts
+    // the hacks). Without a private folder there is no lock, and every hack plays.
+    LockFileInstance soundLock(SoundLockPath());
+    options.Silent = soundLock.Acquire() == SingleInstance::AcquireResult::AlreadyRunning;
     const std::string tag = std::to_string(ProcessId());
     RunSdlShow(MakeShowEnvironment(command, command.Target == PlayerTarget::NewWindow, tag), options);
     return 0;

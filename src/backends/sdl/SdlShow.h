@@ -14,6 +14,8 @@ struct SdlShowOptions {
     // An XScreenSaver form: errors go to stderr instead of a message box, input does not end it.
     bool Hack = false;
     bool Fps = false;
+    // Another show of this screen set plays the sound: this one opens no audio device at all.
+    bool Silent = false;
 };
 
 // Runs one show until its window closes (input, the window manager, SIGTERM or SIGINT). SDL's
