@@ -81,7 +81,7 @@ void TAnimEngine::Prepare() {
     if (HasReflection) BuildReflection();
     BuildRegionMap();
     RandomizeAllOffsets();
-    for (auto& s : scratch_) s.assign(static_cast<size_t>(Width) + 2, TRegionRun{});
+    for (auto& s : scratch_) s.assign(static_cast<size_t>(Width) + 2, RegionRun{});
     jitterRows_.assign(static_cast<size_t>(Height), TJitterRow{});
     for (auto& s : offsetStride_) s.assign(static_cast<size_t>(Width), 0);
     contiguousSource_ = Contiguous(SourceRows.data(), Height, Width);
@@ -117,7 +117,7 @@ void TAnimEngine::BuildRegionMap() {
                     Runs.back().X1 == x) {
                     Runs.back().X1 = x + 1;
                 } else {
-                    Runs.push_back(TRegionRun{x, x + 1, k - 1});
+                    Runs.push_back(RegionRun{x, x + 1, k - 1});
                 }
             }
             row[x] = static_cast<int16_t>(k - 1);
@@ -136,13 +136,13 @@ void TAnimEngine::BuildRegionMap() {
     }
     for (size_t r = 0; r < 4; ++r) {
         const std::vector<uint32_t>& start = regionRowStart_[r];
-        const TRegionRun* runs = regionRuns_[r].data();
+        const RegionRun* runs = regionRuns_[r].data();
         regionRowStart_[r][static_cast<size_t>(Height)] = static_cast<uint32_t>(regionRuns_[r].size());
         sameUntil_[r].assign(static_cast<size_t>(Height), 0);
         for (int32_t y = Height - 1; y >= 0; --y) {
             const auto i = static_cast<size_t>(y);
             const bool alike = y + 1 < Height && start[i + 1] - start[i] == start[i + 2] - start[i + 1] &&
-                               std::equal(runs + start[i], runs + start[i + 1], runs + start[i + 1], [](const TRegionRun& a, const TRegionRun& b) {
+                               std::equal(runs + start[i], runs + start[i + 1], runs + start[i + 1], [](const RegionRun& a, const RegionRun& b) {
                                    return a.X0 == b.X0 && a.X1 == b.X1;
                                });
             sameUntil_[r][i] = alike ? sameUntil_[r][i + 1] : y;
@@ -324,76 +324,11 @@ void TAnimEngine::DisplaceRow(int32_t y, const std::array<TRowValues, 4>& values
     }
 }
 
-const TRegionRun* TAnimEngine::RegionSpans(int32_t y, int32_t region, size_t& n) const {
+const RegionRun* TAnimEngine::RegionSpans(int32_t y, int32_t region, size_t& n) const {
     const std::vector<uint32_t>& start = regionRowStart_[static_cast<size_t>(region)];
     const uint32_t first = start[static_cast<size_t>(y)];
     n = start[static_cast<size_t>(y) + 1] - first;
     return regionRuns_[static_cast<size_t>(region)].data() + first;
-}
-
-size_t TAnimEngine::Intersect(const TRegionRun* a, size_t na, const TRegionRun* b, size_t nb, TRegionRun* out) {
-    size_t n = 0;
-    size_t i = 0;
-    size_t j = 0;
-    while (i < na && j < nb) {
-        const int32_t lo = std::max(a[i].X0, b[j].X0);
-        const int32_t hi = std::min(a[i].X1, b[j].X1);
-        if (lo < hi) out[n++] = TRegionRun{lo, hi, a[i].Region};
-        if (a[i].X1 < b[j].X1) ++i; else ++j;
-    }
-    return n;
-}
-
-size_t TAnimEngine::Unite(const TRegionRun* a, size_t na, const TRegionRun* b, size_t nb, TRegionRun* out) {
-    size_t n = 0;
-    size_t i = 0;
-    size_t j = 0;
-    while (i < na || j < nb) {
-        const TRegionRun& next = (j >= nb || (i < na && a[i].X0 <= b[j].X0)) ? a[i++] : b[j++];
-        if (n > 0 && next.X0 <= out[n - 1].X1) {
-            out[n - 1].X1 = std::max(out[n - 1].X1, next.X1);
-        } else {
-            out[n++] = next;
-        }
-    }
-    return n;
-}
-
-bool TAnimEngine::Overlap(const TRegionRun* a, size_t na, const TRegionRun* b, size_t nb) {
-    size_t i = 0;
-    size_t j = 0;
-    while (i < na && j < nb) {
-        if (std::max(a[i].X0, b[j].X0) < std::min(a[i].X1, b[j].X1)) return true;
-        if (a[i].X1 < b[j].X1) ++i; else ++j;
-    }
-    return false;
-}
-
-size_t TAnimEngine::Subtract(const TRegionRun* a, size_t na, const TRegionRun* b, size_t nb, TRegionRun* out) {
-    size_t n = 0;
-    size_t j = 0;
-    for (size_t i = 0; i < na; ++i) {
-        while (j < nb && b[j].X1 <= a[i].X0) ++j;
-        int32_t from = a[i].X0;
-        for (size_t k = j; k < nb && b[k].X0 < a[i].X1; ++k) {
-            if (b[k].X0 > from) out[n++] = TRegionRun{from, b[k].X0, a[i].Region};
-            from = std::max(from, b[k].X1);
-        }
-        if (from < a[i].X1) out[n++] = TRegionRun{from, a[i].X1, a[i].Region};
-    }
-    return n;
-}
-
-size_t TAnimEngine::TargetsOf(const TRegionRun* sources, size_t n, int64_t dx, TRegionRun* out) const {
-    // A source span touching the left or right edge also serves every x whose source column is
-    // clamped onto it. Bounds are kept within [-1, Width + 1]: only columns 0..Width-1 matter.
-    auto bound = [this](int64_t v) { return static_cast<int32_t>(Clamp(v, -1, static_cast<int64_t>(Width) + 1)); };
-    for (size_t i = 0; i < n; ++i) {
-        const int32_t lo = sources[i].X0 == 0 ? -1 : bound(sources[i].X0 - dx);
-        const int32_t hi = sources[i].X1 == Width ? Width + 1 : bound(sources[i].X1 - dx);
-        out[i] = TRegionRun{lo, hi, sources[i].Region};
-    }
-    return n;
 }
 
 // Without column offsets every pixel of the row is written in the row itself, and the same-region
@@ -404,14 +339,14 @@ void TAnimEngine::CopySpans(int32_t y, int32_t region, const TRowValues& v) {
     const int64_t dy = w.VertRipple != 0 ? v.Dy : 0;
     const int64_t dx = w.HorzRipple != 0 ? v.Dx : 0;
     const auto s = static_cast<int32_t>(Clamp(y + dy, 0, Height - 1));
-    TRegionRun* both = scratch_[4].data();
-    TRegionRun* targets = scratch_[5].data();
+    RegionRun* both = scratch_[4].data();
+    RegionRun* targets = scratch_[5].data();
     size_t nRow = 0;
     size_t nSrc = 0;
-    const TRegionRun* rowSpans = RegionSpans(y, region, nRow);
-    const TRegionRun* srcSpans = RegionSpans(s, region, nSrc);
+    const RegionRun* rowSpans = RegionSpans(y, region, nRow);
+    const RegionRun* srcSpans = RegionSpans(s, region, nSrc);
     const size_t nBoth = Intersect(rowSpans, nRow, srcSpans, nSrc, both);
-    TargetsOf(both, nBoth, dx, both);
+    TargetsOf(both, nBoth, dx, Width, both);
     const size_t nTargets = Intersect(rowSpans, nRow, both, nBoth, targets);
 
     const uint32_t* src = SourceRows[static_cast<size_t>(s)];

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/Spans.h"
 #include "platform/Bitmap32.h"
 #include "platform/TickSource.h"
 #include "scene/Rounding.h"
@@ -17,13 +18,6 @@ namespace calmora {
 class TProject;
 class TSnow;
 class TRain;
-
-// A run of pixels of one water region within a row, [X0, X1).
-struct TRegionRun {
-    int32_t X0;
-    int32_t X1;
-    int32_t Region;
-};
 
 class TAnimEngine {
 public:
@@ -87,7 +81,7 @@ public:
     uint32_t LastTick = 0;
 
     // Water runs of every row: row y owns Runs[RowRunStart[y] .. RowRunStart[y + 1]).
-    std::vector<TRegionRun> Runs;
+    std::vector<RegionRun> Runs;
     std::vector<uint32_t> RowRunStart;
 
 private:
@@ -110,10 +104,9 @@ private:
     bool CanDrawByOutputRow() const;
     void DrawJitteredByOutputRow(int32_t firstRow, int32_t lastRow);
     void FillTaps(int32_t t, int32_t region, int32_t lastRow);
-    static size_t RunsOfBits(const uint64_t* bits, size_t words, int64_t lo, int64_t hi, int32_t region, TRegionRun* out);
-    size_t CommonColumns(int32_t t, int32_t region, int32_t reach, int32_t lastRow, TRegionRun* out);
-    size_t BorderColumns(int32_t t, int32_t region, int32_t lastRow, size_t nCommon, bool exact, TRegionRun* out);
-    void CopyBorder(int32_t t, int32_t region, const TRegionRun* spans, size_t n);
+    size_t CommonColumns(int32_t t, int32_t region, int32_t reach, int32_t lastRow, RegionRun* out);
+    size_t BorderColumns(int32_t t, int32_t region, int32_t lastRow, size_t nCommon, bool exact, RegionRun* out);
+    void CopyBorder(int32_t t, int32_t region, const RegionRun* spans, size_t n);
     // What depends on the mask and a region's offsets alone, built when they change: the gate
     // (bit (t, x) tells whether row t + o(x) is the region at column x, that is whether column x
     // of row t + o(x) writes row t at all) and the offsets as row strides.
@@ -126,22 +119,14 @@ private:
     void CopyJittered(int32_t y, int32_t region, int64_t dy, int64_t dx, int32_t fromX, int32_t toX);
     void CopyJitteredPerPixel(int32_t y, int32_t region, int64_t dy, int64_t dx, int32_t fromX, int32_t toX);
     void DrawJitteredRegions(int32_t firstRow, int32_t lastRow);
-    // Span lists of one row, each sorted and disjoint; they return the number of spans written.
-    const TRegionRun* RegionSpans(int32_t y, int32_t region, size_t& n) const;
-    static size_t Intersect(const TRegionRun* a, size_t na, const TRegionRun* b, size_t nb, TRegionRun* out);
-    // The columns of either list.
-    static size_t Unite(const TRegionRun* a, size_t na, const TRegionRun* b, size_t nb, TRegionRun* out);
-    static bool Overlap(const TRegionRun* a, size_t na, const TRegionRun* b, size_t nb);
-    // The spans of `a` with the columns of `b` taken out.
-    static size_t Subtract(const TRegionRun* a, size_t na, const TRegionRun* b, size_t nb, TRegionRun* out);
-    // The target columns x whose clamped source column clamp(x + dx) lies in one of `sources`.
-    size_t TargetsOf(const TRegionRun* sources, size_t n, int64_t dx, TRegionRun* out) const;
+    // The runs of `region` alone in row y.
+    const RegionRun* RegionSpans(int32_t y, int32_t region, size_t& n) const;
 
     TickSource& ticks_;
     Bitmap32* picture_ = nullptr;  // not owned
     std::vector<int16_t> regionData_;
     // Runs of each region alone: row y of region r owns regionRuns_[r][regionRowStart_[r][y] .. [y + 1]).
-    std::array<std::vector<TRegionRun>, 4> regionRuns_;
+    std::array<std::vector<RegionRun>, 4> regionRuns_;
     std::array<std::vector<uint32_t>, 4> regionRowStart_;
     // Per region and row y, the last row down to which every row holds the same runs as row y.
     std::array<std::vector<int32_t>, 4> sameUntil_;
@@ -167,7 +152,7 @@ private:
     // Span lists of one row, each sized by Prepare so that a frame allocates nothing. While an
     // output row of jittered water is drawn, 0..3 hold the columns that each region copies
     // without tests and 4..7 the columns it tests; 8 and 9 are working space.
-    std::array<std::vector<TRegionRun>, 10> scratch_;
+    std::array<std::vector<RegionRun>, 10> scratch_;
     static constexpr int32_t kMaxTabledOffset = 64;
     static constexpr int64_t kShortRun = 24;  // pixels; see CommonColumns
     // While output row t is drawn, per region and offset o < Count: what row t + o computed.

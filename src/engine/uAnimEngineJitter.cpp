@@ -49,7 +49,7 @@ void TAnimEngine::DrawJitteredByOutputRow(int32_t firstRow, int32_t lastRow) {
             common[i] = CommonColumns(t, r, reach, last, scratch_[i].data());
             const int32_t* offsets = ColumnOffsets[i].data();
             const int64_t* index = taps_[i].Index.data();
-            const TRegionRun* spans = scratch_[i].data();
+            const RegionRun* spans = scratch_[i].data();
             for (size_t k = 0; k < common[i]; ++k) GatherRow(out, sourceBase, offsets, index, taps_[i].Count, spans[k].X0, spans[k].X1);
         }
         // The border columns of the regions; when no two regions share one, each region's are
@@ -74,35 +74,6 @@ void TAnimEngine::DrawJitteredByOutputRow(int32_t firstRow, int32_t lastRow) {
     }
 }
 
-// The runs of set bits within columns [lo, hi), as spans of `region`; returns how many.
-size_t TAnimEngine::RunsOfBits(const uint64_t* bits, size_t words, int64_t lo, int64_t hi, int32_t region, TRegionRun* out) {
-    size_t n = 0;
-    auto run = [&](int64_t x0, int64_t x1) {
-        x0 = std::max(x0, lo);
-        x1 = std::min(x1, hi);
-        if (x0 < x1) out[n++] = TRegionRun{static_cast<int32_t>(x0), static_cast<int32_t>(x1), region};
-    };
-    int64_t start = -1;  // the first column of the run under way, if any
-    for (size_t w = 0; w < words; ++w) {
-        const uint64_t v = bits[w];
-        const auto base = static_cast<int64_t>(w) * 64;
-        for (unsigned at = 0; at < 64;) {
-            // The next bit from `at` on that ends the state: a 0 inside a run, a 1 outside.
-            const uint64_t next = (start >= 0 ? ~v : v) & (~uint64_t{0} << at);
-            if (next == 0) break;
-            at = static_cast<unsigned>(__builtin_ctzll(next));
-            if (start >= 0) {
-                run(start, base + at);
-                start = -1;
-            } else {
-                start = base + at;
-            }
-        }
-    }
-    if (start >= 0) run(start, static_cast<int64_t>(words) * 64);
-    return n;
-}
-
 void TAnimEngine::FillTaps(int32_t t, int32_t region, int32_t lastRow) {
     const auto i = static_cast<size_t>(region);
     TJitterTaps& taps = taps_[i];
@@ -121,12 +92,12 @@ void TAnimEngine::FillTaps(int32_t t, int32_t region, int32_t lastRow) {
 }
 
 // The columns of output row t that region r writes without tests.
-size_t TAnimEngine::CommonColumns(int32_t t, int32_t region, int32_t reach, int32_t lastRow, TRegionRun* out) {
+size_t TAnimEngine::CommonColumns(int32_t t, int32_t region, int32_t reach, int32_t lastRow, RegionRun* out) {
     const auto i = static_cast<size_t>(region);
     TJitterTaps& taps = taps_[i];
     if (t + reach > lastRow || taps.Count != maxOffset_[i] + 1) return 0;
     size_t nTarget = 0;
-    const TRegionRun* target = RegionSpans(t, region, nTarget);
+    const RegionRun* target = RegionSpans(t, region, nTarget);
     if (nTarget == 0) return 0;
     // Runs of a few pixels (a ragged shore) are cheaper tested pixel by pixel than intersected.
     int64_t covered = 0;
@@ -153,17 +124,17 @@ size_t TAnimEngine::CommonColumns(int32_t t, int32_t region, int32_t reach, int3
         const int64_t x0 = std::max({lo, static_cast<int64_t>(target->X0), target->X0 - dxMin});
         const int64_t x1 = std::min({hi, static_cast<int64_t>(target->X1), target->X1 - dxMax});
         if (x0 >= x1) return 0;
-        out[0] = TRegionRun{static_cast<int32_t>(x0), static_cast<int32_t>(x1), region};
+        out[0] = RegionRun{static_cast<int32_t>(x0), static_cast<int32_t>(x1), region};
         return 1;
     }
     if (lo >= hi) return 0;
     // A shore that moves from row to row, one run per row: the intersections are of single spans.
     if (nTarget == 1) {
-        TRegionRun common{static_cast<int32_t>(std::max<int64_t>(lo, target->X0)), static_cast<int32_t>(std::min<int64_t>(hi, target->X1)), region};
+        RegionRun common{static_cast<int32_t>(std::max<int64_t>(lo, target->X0)), static_cast<int32_t>(std::min<int64_t>(hi, target->X1)), region};
         bool single = true;
         for (int32_t o = 1; o <= reach && single && common.X0 < common.X1; ++o) {
             size_t m = 0;
-            const TRegionRun* run = RegionSpans(t + o, region, m);
+            const RegionRun* run = RegionSpans(t + o, region, m);
             if (m == 0) return 0;
             single = m == 1;
             common.X0 = std::max(common.X0, run->X0);
@@ -171,7 +142,7 @@ size_t TAnimEngine::CommonColumns(int32_t t, int32_t region, int32_t reach, int3
         }
         for (size_t k = 0; k < static_cast<size_t>(taps.Count) && single && common.X0 < common.X1; ++k) {
             size_t m = 0;
-            const TRegionRun* run = RegionSpans(taps.Source[k], region, m);
+            const RegionRun* run = RegionSpans(taps.Source[k], region, m);
             if (m == 0) return 0;
             single = m == 1;
             // The source columns that lie in the region in both rows, seen from the target row.
@@ -225,20 +196,20 @@ size_t TAnimEngine::CommonColumns(int32_t t, int32_t region, int32_t reach, int3
 // The columns of output row t that region r may write, less those it writes without tests. Not
 // `exact`, the columns between the leftmost and the rightmost run of the rows that write here:
 // the gaps between runs cost a test each, which is cheaper than uniting ragged rows.
-size_t TAnimEngine::BorderColumns(int32_t t, int32_t region, int32_t lastRow, size_t nCommon, bool exact, TRegionRun* out) {
+size_t TAnimEngine::BorderColumns(int32_t t, int32_t region, int32_t lastRow, size_t nCommon, bool exact, RegionRun* out) {
     const auto i = static_cast<size_t>(region);
     const int32_t count = taps_[i].Count;
     if (count <= 0) return 0;
     size_t n = 0;
-    const TRegionRun* runs = RegionSpans(t, region, n);
-    const TRegionRun* all = runs;
-    TRegionRun hull{Width, 0, region};
+    const RegionRun* runs = RegionSpans(t, region, n);
+    const RegionRun* all = runs;
+    RegionRun hull{Width, 0, region};
     if (RowsAlike(region, t, std::min(lastRow, t + count - 1))) {
         // the runs of row t are those of every row
     } else if (!exact) {
         for (int32_t o = 0; o < count; ++o) {
             size_t m = 0;
-            const TRegionRun* more = RegionSpans(t + o, region, m);
+            const RegionRun* more = RegionSpans(t + o, region, m);
             if (m == 0) continue;
             hull.X0 = std::min(hull.X0, more[0].X0);
             hull.X1 = std::max(hull.X1, more[m - 1].X1);
@@ -246,12 +217,12 @@ size_t TAnimEngine::BorderColumns(int32_t t, int32_t region, int32_t lastRow, si
         all = &hull;
         n = hull.X0 < hull.X1 ? 1 : 0;
     } else {
-        TRegionRun* a = scratch_[8].data();
-        TRegionRun* b = scratch_[9].data();
+        RegionRun* a = scratch_[8].data();
+        RegionRun* b = scratch_[9].data();
         std::copy(runs, runs + n, a);
         for (int32_t o = 1; o < count; ++o) {
             size_t m = 0;
-            const TRegionRun* more = RegionSpans(t + o, region, m);
+            const RegionRun* more = RegionSpans(t + o, region, m);
             n = Unite(a, n, more, m, b);
             std::swap(a, b);
         }
@@ -261,7 +232,7 @@ size_t TAnimEngine::BorderColumns(int32_t t, int32_t region, int32_t lastRow, si
 }
 
 // Tests each column as the per-pixel frame would, for the one row t + o(x) that writes it.
-void TAnimEngine::CopyBorder(int32_t t, int32_t region, const TRegionRun* spans, size_t n) {
+void TAnimEngine::CopyBorder(int32_t t, int32_t region, const RegionRun* spans, size_t n) {
     if (n == 0) return;  // also every region without offsets, which has no gate
     const auto i = static_cast<size_t>(region);
     const TJitterTaps& taps = taps_[i];
@@ -337,20 +308,20 @@ void TAnimEngine::BuildOffsetTables(int32_t region) {
 // Where regions share border columns, the rows t .. t + reach are gone through in order, so that
 // a pixel ends with what the last of them wrote.
 void TAnimEngine::CopyBorderInRowOrder(int32_t t, int32_t reach, int32_t lastRow, const std::array<size_t, 4>& nCommon) {
-    TRegionRun* rest = scratch_[8].data();
+    RegionRun* rest = scratch_[8].data();
     for (int32_t o = 0; o <= reach && t + o <= lastRow; ++o) {
         const int32_t y = t + o;
         for (int32_t r = 0; r < 4; ++r) {
             const auto i = static_cast<size_t>(r);
             if (!hasOffsets_[i] || o > maxOffset_[i]) continue;
             size_t n = 0;
-            const TRegionRun* runs = RegionSpans(y, r, n);
+            const RegionRun* runs = RegionSpans(y, r, n);
             n = Subtract(runs, n, scratch_[i].data(), nCommon[i], rest);
             const int32_t* offsets = ColumnOffsets[i].data();
             for (size_t k = 0; k < n; ++k) {
                 for (int32_t x = rest[k].X0; x < rest[k].X1; ++x) {
                     if (offsets[x] != o) continue;
-                    const TRegionRun one{x, x + 1, r};
+                    const RegionRun one{x, x + 1, r};
                     CopyBorder(t, r, &one, 1);
                 }
             }
