@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "engine/uAnimEngine.h"
-#include "engine/uRowGather.h"
+#include "engine/RowGather.h"
 
 namespace calmora {
 
