@@ -28,6 +28,25 @@ double CosWholeDegrees(int64_t degrees) {
     return table[static_cast<size_t>(degrees + kRange)];
 }
 
+// Snow and rain are set up alike: `count` particles placed anew on `bitmap`.
+template <typename Particles>
+std::unique_ptr<Particles> MakeParticles(Bitmap32* bitmap, int32_t count) {
+    auto particles = std::make_unique<Particles>();
+    particles->Bitmap = bitmap;
+    particles->SetCount(count);
+    particles->Init();
+    return particles;
+}
+
+// What snow and rain take alike from the scene and the engine before they move.
+template <typename Particles>
+void SetPace(Particles& particles, int32_t elapsed, int32_t speedPercent, const TWeatherParam& weather) {
+    particles.ElapsedMs = elapsed;
+    particles.SpeedPercent = speedPercent;
+    particles.SpeedIndex = weather.SpeedIndex;
+    particles.Opacity = weather.Opacity;
+}
+
 }  // namespace
 
 TAnimEngine::TAnimEngine(TickSource& ticks)
@@ -306,15 +325,9 @@ void TAnimEngine::EnableWeather(bool on) {
     weatherWhole_ = true;
     const TWeatherParam& weather = *Project->Weather;
     if (weather.Kind == 1) {
-        Snow = std::make_unique<TSnow>();
-        Snow->Bitmap = WeatherBitmap.get();
-        Snow->SetCount(weather.Count);
-        Snow->Init();
+        Snow = MakeParticles<TSnow>(WeatherBitmap.get(), weather.Count);
     } else if (weather.Kind == 2) {
-        Rain = std::make_unique<TRain>();
-        Rain->Bitmap = WeatherBitmap.get();
-        Rain->SetCount(weather.Count);
-        Rain->Init();
+        Rain = MakeParticles<TRain>(WeatherBitmap.get(), weather.Count);
     }
 }
 
@@ -337,17 +350,11 @@ void TAnimEngine::WeatherFrame(int32_t elapsed) {
     }
     const TWeatherParam& weather = *Project->Weather;
     if (weather.Kind == 1 && Snow) {
-        Snow->ElapsedMs = elapsed;
-        Snow->SpeedPercent = SpeedPercent;
-        Snow->SpeedIndex = weather.SpeedIndex;
-        Snow->Opacity = weather.Opacity;
+        SetPace(*Snow, elapsed, SpeedPercent, weather);
         Snow->Update();
     } else if (weather.Kind == 2 && Rain) {
-        Rain->ElapsedMs = elapsed;
-        Rain->SpeedPercent = SpeedPercent;
-        Rain->SpeedIndex = weather.SpeedIndex;
+        SetPace(*Rain, elapsed, SpeedPercent, weather);
         Rain->LengthFactor = weather.DropLength;
-        Rain->Opacity = weather.Opacity;
         Rain->SlantAngle = static_cast<int32_t>(180 - static_cast<int64_t>(weather.Angle));
         Rain->Update();
     }
