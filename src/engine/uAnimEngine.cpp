@@ -196,7 +196,8 @@ void TAnimEngine::Step() {
         lastWaterRow = std::max(lastWaterRow, LastRow[r]);
     }
     InitPerspective(values);
-    // Regions whose columns all have offset 0 take the span path.
+    // Regions whose columns all have offset 0 take the span path (WaterRuns), the others are
+    // drawn by JitteredWater once every row has its displacements.
     std::array<bool, kRegionCount> active{};
     for (size_t r = 0; r < kRegionCount; ++r) active[r] = values[r].Active;
     const bool jittered = jittered_->BeginFrame(active);
