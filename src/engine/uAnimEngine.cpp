@@ -1,8 +1,9 @@
 #include "engine/uAnimEngine.h"
 
 #include <algorithm>
-#include <cstring>
 
+#include "engine/JitteredWater.h"
+#include "engine/WaterRuns.h"
 #include "platform/Random.h"
 #include "scene/uFileIO.h"
 #include "scene/uQVProject.h"
@@ -27,19 +28,34 @@ double CosWholeDegrees(int64_t degrees) {
     return table[static_cast<size_t>(degrees + kRange)];
 }
 
-// Row y starts y * width pixels after row 0.
-template <typename Pixel>
-bool Contiguous(Pixel* const* rows, int32_t height, int32_t width) {
-    for (int32_t y = 0; y < height; ++y) {
-        if (rows[y] != rows[0] + static_cast<ptrdiff_t>(y) * width) return false;
-    }
-    return true;
+// Snow and rain are set up alike: `count` particles placed anew on `bitmap`.
+template <typename Particles>
+std::unique_ptr<Particles> MakeParticles(Bitmap32* bitmap, int32_t count) {
+    auto particles = std::make_unique<Particles>();
+    particles->Bitmap = bitmap;
+    particles->SetCount(count);
+    particles->Init();
+    return particles;
+}
+
+// What snow and rain take alike from the scene and the engine before they move.
+template <typename Particles>
+void SetPace(Particles& particles, int32_t elapsed, int32_t speedPercent, const TWeatherParam& weather) {
+    particles.ElapsedMs = elapsed;
+    particles.SpeedPercent = speedPercent;
+    particles.SpeedIndex = weather.SpeedIndex;
+    particles.Opacity = weather.Opacity;
 }
 
 }  // namespace
 
 TAnimEngine::TAnimEngine(TickSource& ticks)
-    : ReflectionBitmap(std::make_unique<Bitmap32>()), Output(std::make_unique<Bitmap32>()), ticks_(ticks) {}
+    : ReflectionBitmap(std::make_unique<Bitmap32>()),
+      Output(std::make_unique<Bitmap32>()),
+      ticks_(ticks),
+      runs_(std::make_unique<WaterRuns>()),
+      jittered_(std::make_unique<JitteredWater>(
+          JitteredWater::EngineRows{Width, Height, RegionMap, SourceRows, OutputRows, ColumnOffsets, FirstRow, LastRow, *runs_})) {}
 
 TAnimEngine::~TAnimEngine() = default;
 
@@ -47,7 +63,7 @@ void TAnimEngine::SetProject(TProject* project) {
     Project = project;
     picture_ = project->Picture.get();
     Mask = project->Mask.get();
-    for (int r = 0; r < 4; ++r) Waves[static_cast<size_t>(r)] = project->WaveParams[static_cast<size_t>(r)].get();
+    for (int r = 0; r < kRegionCount; ++r) Waves[static_cast<size_t>(r)] = project->WaveParams[static_cast<size_t>(r)].get();
     SpeedPercent = project->Speed;
 }
 
@@ -81,11 +97,7 @@ void TAnimEngine::Prepare() {
     if (HasReflection) BuildReflection();
     BuildRegionMap();
     RandomizeAllOffsets();
-    for (auto& s : scratch_) s.assign(static_cast<size_t>(Width) + 2, TRegionRun{});
-    jitterRows_.assign(static_cast<size_t>(Height), TJitterRow{});
-    for (auto& s : offsetStride_) s.assign(static_cast<size_t>(Width), 0);
-    contiguousSource_ = Contiguous(SourceRows.data(), Height, Width);
-    contiguousOutput_ = true;
+    jittered_->Prepare();
     outputLent_ = false;
     Step();
     Output->Assign(*picture_);
@@ -93,18 +105,15 @@ void TAnimEngine::Prepare() {
 }
 
 void TAnimEngine::BuildRegionMap() {
-    for (auto& g : gateOffsets_) g.clear();  // the gates follow the region map
+    jittered_->ForgetTables();  // they follow the region map
     regionData_.assign(static_cast<size_t>(Width) * static_cast<size_t>(Height), -1);
     RegionMap.assign(static_cast<size_t>(Height), nullptr);
     FirstRow.fill(50000);
     LastRow.fill(0);
-    Runs.clear();
-    RowRunStart.assign(static_cast<size_t>(Height) + 1, 0);
     const int32_t maskWidth = std::min(Width, Mask->Width());
     for (int32_t y = 0; y < Height; ++y) {
         int16_t* row = regionData_.data() + static_cast<size_t>(y) * static_cast<size_t>(Width);
         RegionMap[static_cast<size_t>(y)] = row;
-        RowRunStart[static_cast<size_t>(y)] = static_cast<uint32_t>(Runs.size());
         const uint32_t* maskRow = MaskRows[static_cast<size_t>(y)];
         if (maskRow == nullptr) continue;
         for (int32_t x = 0; x < maskWidth; ++x) {
@@ -113,41 +122,11 @@ void TAnimEngine::BuildRegionMap() {
                 const auto r = static_cast<size_t>(k - 1);
                 if (y <= FirstRow[r]) FirstRow[r] = y;
                 if (y >= LastRow[r]) LastRow[r] = y;
-                if (!Runs.empty() && Runs.size() > RowRunStart[static_cast<size_t>(y)] && Runs.back().Region == k - 1 &&
-                    Runs.back().X1 == x) {
-                    Runs.back().X1 = x + 1;
-                } else {
-                    Runs.push_back(TRegionRun{x, x + 1, k - 1});
-                }
             }
             row[x] = static_cast<int16_t>(k - 1);
         }
     }
-    RowRunStart[static_cast<size_t>(Height)] = static_cast<uint32_t>(Runs.size());
-    for (size_t r = 0; r < 4; ++r) {
-        regionRuns_[r].clear();
-        regionRowStart_[r].assign(static_cast<size_t>(Height) + 1, 0);
-    }
-    for (int32_t y = 0; y < Height; ++y) {
-        for (size_t r = 0; r < 4; ++r) regionRowStart_[r][static_cast<size_t>(y)] = static_cast<uint32_t>(regionRuns_[r].size());
-        for (uint32_t i = RowRunStart[static_cast<size_t>(y)]; i < RowRunStart[static_cast<size_t>(y) + 1]; ++i) {
-            regionRuns_[static_cast<size_t>(Runs[i].Region)].push_back(Runs[i]);
-        }
-    }
-    for (size_t r = 0; r < 4; ++r) {
-        const std::vector<uint32_t>& start = regionRowStart_[r];
-        const TRegionRun* runs = regionRuns_[r].data();
-        regionRowStart_[r][static_cast<size_t>(Height)] = static_cast<uint32_t>(regionRuns_[r].size());
-        sameUntil_[r].assign(static_cast<size_t>(Height), 0);
-        for (int32_t y = Height - 1; y >= 0; --y) {
-            const auto i = static_cast<size_t>(y);
-            const bool alike = y + 1 < Height && start[i + 1] - start[i] == start[i + 2] - start[i + 1] &&
-                               std::equal(runs + start[i], runs + start[i + 1], runs + start[i + 1], [](const TRegionRun& a, const TRegionRun& b) {
-                                   return a.X0 == b.X0 && a.X1 == b.X1;
-                               });
-            sameUntil_[r][i] = alike ? sameUntil_[r][i + 1] : y;
-        }
-    }
+    runs_->Build(RegionMap.data(), Width, Height);
 }
 
 void TAnimEngine::RandomizeOffsets(int region, int32_t range) {
@@ -157,12 +136,13 @@ void TAnimEngine::RandomizeOffsets(int region, int32_t range) {
 }
 
 void TAnimEngine::RandomizeAllOffsets() {
-    for (int r = 0; r < 4; ++r) RandomizeOffsets(r, Waves[static_cast<size_t>(r)]->Jitter);
+    for (int r = 0; r < kRegionCount; ++r) RandomizeOffsets(r, Waves[static_cast<size_t>(r)]->Jitter);
 }
 
 void TAnimEngine::BuildReflection() {
     for (int32_t y = 0; y < Height; ++y) SourceRows[static_cast<size_t>(y)] = picture_->Row(y);
-    std::array<int32_t, 5> top{-1, -1, -1, -1, -1};
+    std::array<int32_t, kRegionCount + 1> top;
+    top.fill(-1);
     const int32_t maskWidth = std::min(Width, Mask->Width());
     for (int32_t y = 0; y < Height; ++y) {
         const uint32_t* maskRow = MaskRows[static_cast<size_t>(y)];
@@ -178,10 +158,10 @@ void TAnimEngine::BuildReflection() {
     for (int32_t y = 0; y < Height; ++y) SourceRows[static_cast<size_t>(y)] = ReflectionRows[static_cast<size_t>(y)];
 }
 
-void TAnimEngine::InitPerspective(std::array<TRowValues, 4>& values) const {
-    for (size_t r = 0; r < 4; ++r) {
+void TAnimEngine::InitPerspective(std::array<RowValues, kRegionCount>& values) const {
+    for (size_t r = 0; r < kRegionCount; ++r) {
         const TWaveParam& w = *Waves[r];
-        TRowValues& v = values[r];
+        RowValues& v = values[r];
         if (!v.Active || w.Perspective == 0) continue;
         v.Amp = 0;
         const double base = w.WaveCount / (360.0 / w.Period);
@@ -200,14 +180,14 @@ void TAnimEngine::Step() {
     const int32_t elapsed = static_cast<int32_t>(TicksSince(LastTick, ticks_.Now()));
     LastTick = ticks_.Now();
 
-    std::array<TRowValues, 4> values{};
+    std::array<RowValues, kRegionCount> values{};
     int32_t firstWaterRow = Height;
     int32_t lastWaterRow = -1;
-    for (size_t r = 0; r < 4; ++r) {
+    for (size_t r = 0; r < kRegionCount; ++r) {
         const TWaveParam& w = *Waves[r];
         // A region the mask does not use is never evaluated; a used one with period 0 (refused at
         // load, possible only in memory) stands still instead of dividing by zero.
-        TRowValues& v = values[r];
+        RowValues& v = values[r];
         v.Active = FirstRow[r] <= LastRow[r] && w.Period != 0;
         if (!v.Active) continue;
         v.Amp = w.Amplitude;
@@ -216,28 +196,16 @@ void TAnimEngine::Step() {
         lastWaterRow = std::max(lastWaterRow, LastRow[r]);
     }
     InitPerspective(values);
-    // Regions whose columns all have offset 0 take the span path; checked per frame because the
-    // offsets are open to anyone holding the engine.
-    for (size_t r = 0; r < 4; ++r) {
-        const auto& offsets = ColumnOffsets[r];
-        int32_t low = 0;
-        int32_t high = 0;
-        for (const int32_t o : offsets) {
-            low = std::min(low, o);
-            high = std::max(high, o);
-        }
-        hasOffsets_[r] = values[r].Active && (low != 0 || high != 0) && offsets.size() >= static_cast<size_t>(Width);
-        smallOffsets_[r] = low >= 0 && high < kMaxTabledOffset;
-        maxOffset_[r] = high;
-        if (hasOffsets_[r] && smallOffsets_[r]) {
-            if (gateOffsets_[r] != offsets) BuildOffsetTables(static_cast<int32_t>(r));
-        }
-    }
+    // Regions whose columns all have offset 0 take the span path (WaterRuns), the others are
+    // drawn by JitteredWater once every row has its displacements.
+    std::array<bool, kRegionCount> active{};
+    for (size_t r = 0; r < kRegionCount; ++r) active[r] = values[r].Active;
+    const bool jittered = jittered_->BeginFrame(active);
 
     for (int32_t y = firstWaterRow; y <= lastWaterRow && y < Height; ++y) {
         bool any = false;
-        for (size_t r = 0; r < 4; ++r) {
-            TRowValues& v = values[r];
+        for (size_t r = 0; r < kRegionCount; ++r) {
+            RowValues& v = values[r];
             if (!v.Active || y < FirstRow[r] || y > LastRow[r]) continue;
             const TWaveParam& w = *Waves[r];
             if (w.Perspective != 0) {
@@ -250,7 +218,7 @@ void TAnimEngine::Step() {
             any = true;
         }
         if (!any) {
-            jitterRows_[static_cast<size_t>(y)].Regions = 0;
+            jittered_->Row(y).Regions = 0;
             continue;
         }
         if (UseReferenceStep) {
@@ -259,15 +227,14 @@ void TAnimEngine::Step() {
             DisplaceRow(y, values);
         }
     }
-    if (!UseReferenceStep && (hasOffsets_[0] || hasOffsets_[1] || hasOffsets_[2] || hasOffsets_[3])) {
-        if (CanDrawByOutputRow()) {
-            DrawJitteredByOutputRow(firstWaterRow, std::min(lastWaterRow, Height - 1));
-        } else {
-            DrawJitteredRegions(firstWaterRow, std::min(lastWaterRow, Height - 1));
-        }
+    if (!UseReferenceStep && jittered) {
+        jittered_->Draw(firstWaterRow, std::min(lastWaterRow, Height - 1),
+                        [this](int32_t y, int32_t region, int64_t dy, int64_t dx, int32_t fromX, int32_t toX) {
+                            CopyJitteredPerPixel(y, region, dy, dx, fromX, toX);
+                        });
     }
 
-    for (size_t r = 0; r < 4; ++r) {
+    for (size_t r = 0; r < kRegionCount; ++r) {
         const TWaveParam& w = *Waves[r];
         // The product is formed in 64 bits: in 32 it overflows after a pause of a few days.
         const int64_t product = static_cast<int64_t>(w.Speed) * elapsed;
@@ -282,7 +249,7 @@ void TAnimEngine::Step() {
     if (WeatherOn) WeatherFrame(elapsed);
 }
 
-void TAnimEngine::DisplaceRowReference(int32_t y, const std::array<TRowValues, 4>& values) {
+void TAnimEngine::DisplaceRowReference(int32_t y, const std::array<RowValues, kRegionCount>& values) {
     const int64_t maxRow = Height - 1;
     const int64_t maxColumn = Width - 1;
     const int16_t* regionRow = RegionMap[static_cast<size_t>(y)];
@@ -290,7 +257,7 @@ void TAnimEngine::DisplaceRowReference(int32_t y, const std::array<TRowValues, 4
         const int r = regionRow[x];
         if (r < 0) continue;
         const TWaveParam& w = *Waves[static_cast<size_t>(r)];
-        const TRowValues& v = values[static_cast<size_t>(r)];
+        const RowValues& v = values[static_cast<size_t>(r)];
         if (!v.Active) continue;
         const int64_t o = ColumnOffsets[static_cast<size_t>(r)][static_cast<size_t>(x)];
         const int64_t s = Clamp(y - o + (w.VertRipple != 0 ? v.Dy : 0), 0, maxRow);
@@ -302,137 +269,50 @@ void TAnimEngine::DisplaceRowReference(int32_t y, const std::array<TRowValues, 4
     }
 }
 
-void TAnimEngine::DisplaceRow(int32_t y, const std::array<TRowValues, 4>& values) {
+void TAnimEngine::DisplaceRow(int32_t y, const std::array<RowValues, kRegionCount>& values) {
     // Each column of a row belongs to one region, so the regions can be done one after another.
-    std::array<bool, 4> seen{};
-    TJitterRow& jitter = jitterRows_[static_cast<size_t>(y)];
+    std::array<bool, kRegionCount> seen{};
+    JitteredWater::RowWaves& jitter = jittered_->Row(y);
     jitter.Regions = 0;
-    const uint32_t begin = RowRunStart[static_cast<size_t>(y)];
-    const uint32_t end = RowRunStart[static_cast<size_t>(y) + 1];
-    for (uint32_t i = begin; i < end; ++i) {
-        const auto r = static_cast<size_t>(Runs[i].Region);
+    size_t n = 0;
+    const RegionRun* runs = runs_->Row(y, n);
+    for (size_t i = 0; i < n; ++i) {
+        const auto r = static_cast<size_t>(runs[i].Region);
         if (seen[r] || !values[r].Active) continue;
         seen[r] = true;
-        if (hasOffsets_[r]) {
-            const TWaveParam& w = *Waves[r];
+        const TWaveParam& w = *Waves[r];
+        const int64_t dy = w.VertRipple != 0 ? values[r].Dy : 0;
+        const int64_t dx = w.HorzRipple != 0 ? values[r].Dx : 0;
+        if (jittered_->HasOffsets(r)) {
             jitter.Regions |= static_cast<uint8_t>(1u << r);
-            jitter.Dy[r] = w.VertRipple != 0 ? values[r].Dy : 0;
-            jitter.Dx[r] = w.HorzRipple != 0 ? values[r].Dx : 0;
+            jitter.Dy[r] = dy;
+            jitter.Dx[r] = dx;
         } else {
-            CopySpans(y, static_cast<int32_t>(r), values[r]);
+            const auto s = static_cast<int32_t>(Clamp(y + dy, 0, Height - 1));
+            runs_->CopySpans(y, static_cast<int32_t>(r), s, dx, SourceRows[static_cast<size_t>(s)], OutputRows[static_cast<size_t>(y)]);
         }
     }
 }
 
-const TRegionRun* TAnimEngine::RegionSpans(int32_t y, int32_t region, size_t& n) const {
-    const std::vector<uint32_t>& start = regionRowStart_[static_cast<size_t>(region)];
-    const uint32_t first = start[static_cast<size_t>(y)];
-    n = start[static_cast<size_t>(y) + 1] - first;
-    return regionRuns_[static_cast<size_t>(region)].data() + first;
-}
-
-size_t TAnimEngine::Intersect(const TRegionRun* a, size_t na, const TRegionRun* b, size_t nb, TRegionRun* out) {
+void TAnimEngine::CopyJitteredPerPixel(int32_t y, int32_t region, int64_t dy, int64_t dx, int32_t fromX, int32_t toX) {
+    const int64_t maxRow = Height - 1;
+    const int64_t maxColumn = Width - 1;
+    const int32_t* offsets = ColumnOffsets[static_cast<size_t>(region)].data();
+    const auto r = static_cast<int16_t>(region);
     size_t n = 0;
-    size_t i = 0;
-    size_t j = 0;
-    while (i < na && j < nb) {
-        const int32_t lo = std::max(a[i].X0, b[j].X0);
-        const int32_t hi = std::min(a[i].X1, b[j].X1);
-        if (lo < hi) out[n++] = TRegionRun{lo, hi, a[i].Region};
-        if (a[i].X1 < b[j].X1) ++i; else ++j;
-    }
-    return n;
-}
-
-size_t TAnimEngine::Unite(const TRegionRun* a, size_t na, const TRegionRun* b, size_t nb, TRegionRun* out) {
-    size_t n = 0;
-    size_t i = 0;
-    size_t j = 0;
-    while (i < na || j < nb) {
-        const TRegionRun& next = (j >= nb || (i < na && a[i].X0 <= b[j].X0)) ? a[i++] : b[j++];
-        if (n > 0 && next.X0 <= out[n - 1].X1) {
-            out[n - 1].X1 = std::max(out[n - 1].X1, next.X1);
-        } else {
-            out[n++] = next;
-        }
-    }
-    return n;
-}
-
-bool TAnimEngine::Overlap(const TRegionRun* a, size_t na, const TRegionRun* b, size_t nb) {
-    size_t i = 0;
-    size_t j = 0;
-    while (i < na && j < nb) {
-        if (std::max(a[i].X0, b[j].X0) < std::min(a[i].X1, b[j].X1)) return true;
-        if (a[i].X1 < b[j].X1) ++i; else ++j;
-    }
-    return false;
-}
-
-size_t TAnimEngine::Subtract(const TRegionRun* a, size_t na, const TRegionRun* b, size_t nb, TRegionRun* out) {
-    size_t n = 0;
-    size_t j = 0;
-    for (size_t i = 0; i < na; ++i) {
-        while (j < nb && b[j].X1 <= a[i].X0) ++j;
-        int32_t from = a[i].X0;
-        for (size_t k = j; k < nb && b[k].X0 < a[i].X1; ++k) {
-            if (b[k].X0 > from) out[n++] = TRegionRun{from, b[k].X0, a[i].Region};
-            from = std::max(from, b[k].X1);
-        }
-        if (from < a[i].X1) out[n++] = TRegionRun{from, a[i].X1, a[i].Region};
-    }
-    return n;
-}
-
-size_t TAnimEngine::TargetsOf(const TRegionRun* sources, size_t n, int64_t dx, TRegionRun* out) const {
-    // A source span touching the left or right edge also serves every x whose source column is
-    // clamped onto it. Bounds are kept within [-1, Width + 1]: only columns 0..Width-1 matter.
-    auto bound = [this](int64_t v) { return static_cast<int32_t>(Clamp(v, -1, static_cast<int64_t>(Width) + 1)); };
+    const RegionRun* runs = runs_->Row(y, n);
     for (size_t i = 0; i < n; ++i) {
-        const int32_t lo = sources[i].X0 == 0 ? -1 : bound(sources[i].X0 - dx);
-        const int32_t hi = sources[i].X1 == Width ? Width + 1 : bound(sources[i].X1 - dx);
-        out[i] = TRegionRun{lo, hi, sources[i].Region};
-    }
-    return n;
-}
-
-// Without column offsets every pixel of the row is written in the row itself, and the same-region
-// tests become span intersections: a target column x of region r is written when its source
-// column u = clamp(x + Dx) is region r both in this row and in the source row.
-void TAnimEngine::CopySpans(int32_t y, int32_t region, const TRowValues& v) {
-    const TWaveParam& w = *Waves[static_cast<size_t>(region)];
-    const int64_t dy = w.VertRipple != 0 ? v.Dy : 0;
-    const int64_t dx = w.HorzRipple != 0 ? v.Dx : 0;
-    const auto s = static_cast<int32_t>(Clamp(y + dy, 0, Height - 1));
-    TRegionRun* both = scratch_[4].data();
-    TRegionRun* targets = scratch_[5].data();
-    size_t nRow = 0;
-    size_t nSrc = 0;
-    const TRegionRun* rowSpans = RegionSpans(y, region, nRow);
-    const TRegionRun* srcSpans = RegionSpans(s, region, nSrc);
-    const size_t nBoth = Intersect(rowSpans, nRow, srcSpans, nSrc, both);
-    TargetsOf(both, nBoth, dx, both);
-    const size_t nTargets = Intersect(rowSpans, nRow, both, nBoth, targets);
-
-    const uint32_t* src = SourceRows[static_cast<size_t>(s)];
-    uint32_t* out = OutputRows[static_cast<size_t>(y)];
-    const int64_t width = Width;
-    for (size_t i = 0; i < nTargets; ++i) {
-        const int64_t x0 = targets[i].X0;
-        const int64_t x1 = targets[i].X1;
-        // Left part: source column clamped to 0; right part: clamped to width - 1.
-        const int64_t leftEnd = std::min(x1, -dx);
-        int64_t x = x0;
-        if (x < leftEnd) {
-            std::fill(out + x, out + leftEnd, src[0]);
-            x = leftEnd;
+        if (runs[i].Region != region) continue;
+        const int32_t x1 = std::min(runs[i].X1, toX);
+        for (int32_t x = std::max(runs[i].X0, fromX); x < x1; ++x) {
+            const int64_t top = y - static_cast<int64_t>(offsets[x]);
+            const int64_t s = std::clamp<int64_t>(top + dy, 0, maxRow);
+            const int64_t t = std::clamp<int64_t>(top, 0, maxRow);
+            const int64_t u = std::clamp<int64_t>(x + dx, 0, maxColumn);
+            if (RegionMap[static_cast<size_t>(t)][u] == r && RegionMap[static_cast<size_t>(s)][u] == r) {
+                OutputRows[static_cast<size_t>(t)][x] = SourceRows[static_cast<size_t>(s)][u];
+            }
         }
-        const int64_t midEnd = std::min(x1, width - dx);
-        if (x < midEnd) {
-            std::memcpy(out + x, src + x + dx, static_cast<size_t>(midEnd - x) * sizeof(uint32_t));
-            x = midEnd;
-        }
-        if (x < x1) std::fill(out + x, out + x1, src[width - 1]);
     }
 }
 
@@ -446,15 +326,9 @@ void TAnimEngine::EnableWeather(bool on) {
     weatherWhole_ = true;
     const TWeatherParam& weather = *Project->Weather;
     if (weather.Kind == 1) {
-        Snow = std::make_unique<TSnow>();
-        Snow->Bitmap = WeatherBitmap.get();
-        Snow->SetCount(weather.Count);
-        Snow->Init();
+        Snow = MakeParticles<TSnow>(WeatherBitmap.get(), weather.Count);
     } else if (weather.Kind == 2) {
-        Rain = std::make_unique<TRain>();
-        Rain->Bitmap = WeatherBitmap.get();
-        Rain->SetCount(weather.Count);
-        Rain->Init();
+        Rain = MakeParticles<TRain>(WeatherBitmap.get(), weather.Count);
     }
 }
 
@@ -477,17 +351,11 @@ void TAnimEngine::WeatherFrame(int32_t elapsed) {
     }
     const TWeatherParam& weather = *Project->Weather;
     if (weather.Kind == 1 && Snow) {
-        Snow->ElapsedMs = elapsed;
-        Snow->SpeedPercent = SpeedPercent;
-        Snow->SpeedIndex = weather.SpeedIndex;
-        Snow->Opacity = weather.Opacity;
+        SetPace(*Snow, elapsed, SpeedPercent, weather);
         Snow->Update();
     } else if (weather.Kind == 2 && Rain) {
-        Rain->ElapsedMs = elapsed;
-        Rain->SpeedPercent = SpeedPercent;
-        Rain->SpeedIndex = weather.SpeedIndex;
+        SetPace(*Rain, elapsed, SpeedPercent, weather);
         Rain->LengthFactor = weather.DropLength;
-        Rain->Opacity = weather.Opacity;
         Rain->SlantAngle = static_cast<int32_t>(180 - static_cast<int64_t>(weather.Angle));
         Rain->Update();
     }
@@ -501,7 +369,7 @@ void TAnimEngine::LendOutputRows(uint32_t* const* rows) {
         const auto i = static_cast<size_t>(y);
         OutputRows[i] = rows != nullptr ? rows[i] : Output->Row(y);
     }
-    contiguousOutput_ = Contiguous(OutputRows.data(), Height, Width);
+    jittered_->OutputRowsMoved();
 }
 
 Bitmap32& TAnimEngine::GetOutput() { return WeatherOn && WeatherBitmap ? *WeatherBitmap : *Output; }

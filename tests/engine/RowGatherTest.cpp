@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "engine/uRowGather.h"
+#include "engine/RowGather.h"
 
 namespace calmora {
 namespace {
@@ -20,7 +20,7 @@ TEST(RowGather, EveryUnitEqualsThePlainLoop) {
         return state >> 8;
     };
     int checked = 0;
-    for (const TGatherUnit unit : {TGatherUnit::Scalar, TGatherUnit::Avx2, TGatherUnit::Avx512}) {
+    for (const GatherUnit unit : {GatherUnit::Scalar, GatherUnit::Avx2, GatherUnit::Avx512}) {
         if (!GatherUnitAvailable(unit)) continue;
         for (int32_t count = 1; count <= 10; ++count) {
             for (int trial = 0; trial < 30; ++trial) {

@@ -1,4 +1,4 @@
-#include "engine/uRowGather.h"
+#include "engine/RowGather.h"
 
 #include <cstring>
 
@@ -14,14 +14,14 @@ constexpr int32_t kVectorTaps = 8;
 
 // Neighbouring rows often displace alike, so several taps name the same source pixel. Folding
 // them leaves `distinct` sources, and each offset is mapped onto one of them.
-struct TDistinctTaps {
+struct DistinctTaps {
     int32_t Count = 0;
     int64_t Index[kVectorTaps] = {};
     int32_t Map[kVectorTaps] = {};
 };
 
-TDistinctTaps FoldTaps(const int64_t* index, int32_t count) {
-    TDistinctTaps taps;
+DistinctTaps FoldTaps(const int64_t* index, int32_t count) {
+    DistinctTaps taps;
     for (int32_t k = 0; k < count; ++k) {
         int32_t j = 0;
         while (j < taps.Count && taps.Index[j] != index[k]) ++j;
@@ -40,7 +40,7 @@ void GatherScalar(uint32_t* out, const uint32_t* base, const int32_t* offsets, c
 // Each distinct source row is read whole, in vectors, and its pixels are kept where the mapped
 // offset picks it: sequential reads instead of one dependent load per pixel.
 __attribute__((target("avx2"))) void GatherAvx2(uint32_t* out, const uint32_t* base, const int32_t* offsets,
-                                                const TDistinctTaps& taps, int32_t x0, int32_t x1) {
+                                                const DistinctTaps& taps, int32_t x0, int32_t x1) {
     const __m256i map = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(taps.Map));
     int32_t x = x0;
     for (; x + 8 <= x1; x += 8) {
@@ -56,7 +56,7 @@ __attribute__((target("avx2"))) void GatherAvx2(uint32_t* out, const uint32_t* b
 }
 
 __attribute__((target("avx512f"))) void GatherAvx512(uint32_t* out, const uint32_t* base, const int32_t* offsets,
-                                                     const TDistinctTaps& taps, int32_t x0, int32_t x1) {
+                                                     const DistinctTaps& taps, int32_t x0, int32_t x1) {
     int32_t map16[16] = {};
     for (int32_t k = 0; k < kVectorTaps; ++k) map16[k] = taps.Map[k];
     const __m512i map = _mm512_loadu_si512(map16);
@@ -75,42 +75,42 @@ __attribute__((target("avx512f"))) void GatherAvx512(uint32_t* out, const uint32
 
 #endif
 
-TGatherUnit DetectBestUnit() {
+GatherUnit DetectBestUnit() {
 #ifdef CALMORA_X86
     __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx512f")) return TGatherUnit::Avx512;
-    if (__builtin_cpu_supports("avx2")) return TGatherUnit::Avx2;
+    if (__builtin_cpu_supports("avx512f")) return GatherUnit::Avx512;
+    if (__builtin_cpu_supports("avx2")) return GatherUnit::Avx2;
 #endif
-    return TGatherUnit::Scalar;
+    return GatherUnit::Scalar;
 }
 
 // Asked once per process.
-TGatherUnit BestUnit() {
-    static const TGatherUnit best = DetectBestUnit();
+GatherUnit BestUnit() {
+    static const GatherUnit best = DetectBestUnit();
     return best;
 }
 
 }  // namespace
 
-bool GatherUnitAvailable(TGatherUnit unit) {
+bool GatherUnitAvailable(GatherUnit unit) {
     return static_cast<int>(unit) <= static_cast<int>(BestUnit());
 }
 
-void GatherRowUsing(TGatherUnit unit, uint32_t* out, const uint32_t* base, const int32_t* offsets, const int64_t* index,
+void GatherRowUsing(GatherUnit unit, uint32_t* out, const uint32_t* base, const int32_t* offsets, const int64_t* index,
                     int32_t count, int32_t x0, int32_t x1) {
     if (x0 >= x1) return;
     if (count <= kVectorTaps) {
-        const TDistinctTaps taps = FoldTaps(index, count);
+        const DistinctTaps taps = FoldTaps(index, count);
         if (taps.Count == 1) {
             std::memcpy(out + x0, base + (taps.Index[0] + x0), static_cast<size_t>(x1 - x0) * sizeof(uint32_t));
             return;
         }
 #ifdef CALMORA_X86
-        if (unit == TGatherUnit::Avx512) {
+        if (unit == GatherUnit::Avx512) {
             GatherAvx512(out, base, offsets, taps, x0, x1);
             return;
         }
-        if (unit == TGatherUnit::Avx2) {
+        if (unit == GatherUnit::Avx2) {
             GatherAvx2(out, base, offsets, taps, x0, x1);
             return;
         }

@@ -12,9 +12,9 @@ void GatherRow(uint32_t* out, const uint32_t* base, const int32_t* offsets, cons
                int32_t x0, int32_t x1);
 
 // The same with a chosen unit, so that each can be checked against the plain loop.
-enum class TGatherUnit { Scalar, Avx2, Avx512 };
-bool GatherUnitAvailable(TGatherUnit unit);
-void GatherRowUsing(TGatherUnit unit, uint32_t* out, const uint32_t* base, const int32_t* offsets, const int64_t* index,
+enum class GatherUnit { Scalar, Avx2, Avx512 };
+bool GatherUnitAvailable(GatherUnit unit);
+void GatherRowUsing(GatherUnit unit, uint32_t* out, const uint32_t* base, const int32_t* offsets, const int64_t* index,
                     int32_t count, int32_t x0, int32_t x1);
 
 }  // namespace calmora
