@@ -7,6 +7,7 @@
 
 #include "config/Settings.h"
 #include "engine/uAnimEngine.h"
+#include "host/ConfigLayout.h"
 #include "host/ConfigView.h"
 #include "host/TempNames.h"
 #include "platform/Bitmap32.h"
@@ -36,8 +37,9 @@ struct ConfigControls {
 
 class TfmCOnfig {
 public:
-    static constexpr int kPreviewWidth = 243;
-    static constexpr int kPreviewHeight = 180;
+    // The preview image's size at 96 DPI, from the dialog's layout.
+    static constexpr int kPreviewWidth = PlaceOf(ConfigItem::PreviewImage).Box.Width;
+    static constexpr int kPreviewHeight = PlaceOf(ConfigItem::PreviewImage).Box.Height;
     static constexpr uint32_t kFramePeriodMs = 32;
 
     TfmCOnfig(ConfigView& view, TickSource& ticks, ConfigEnvironment environment);
