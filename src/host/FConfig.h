@@ -47,6 +47,14 @@ public:
     TfmCOnfig(const TfmCOnfig&) = delete;
     TfmCOnfig& operator=(const TfmCOnfig&) = delete;
 
+    // The size the view shows the preview at (kPreviewWidth x kPreviewHeight unless it says
+    // otherwise, as a dialog scaled to its monitor's DPI does): the still picture and each frame
+    // are drawn at this size, so the picture fills the image without being stretched twice. A
+    // change takes effect from the next frame; the view stretches what it shows until then.
+    void SetPreviewSize(int width, int height);
+    int PreviewWidth() const { return previewWidth_; }
+    int PreviewHeight() const { return previewHeight_; }
+
     void FormShow();
     void SetPreview(bool Run);
     void tmrAnimTimer();
@@ -90,6 +98,8 @@ private:
     TickSource& ticks_;
     ConfigEnvironment environment_;
     ConfigControls controls_;
+    int previewWidth_ = kPreviewWidth;
+    int previewHeight_ = kPreviewHeight;
     bool closed_ = false;
 };
 
