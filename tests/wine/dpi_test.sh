@@ -24,16 +24,24 @@ ink() {
     $(( $(field sx "$line") + $(field w "$line") )) $(( $(field sy "$line") + $(field h "$line") )) | sed 's/ink=//'
 }
 dialog_filled() { host dump "$DIALOG" >"$WORK/dump.txt"; grep -qF "text=Lake at dusk" "$WORK/dump.txt"; }
-title_drawn() { shot "$WORK/text.png"; [ "$(ink 104)" -gt 0 ]; }
+# The title and the label Speed are drawn, and measure the same in two screenshots in a row (a
+# screenshot taken while the dialog paints may hold part of a text): sets TITLE and SPEED.
+LAST_INK=
+text_drawn() {
+  shot "$WORK/text.png"
+  TITLE=$(ink 104); SPEED=$(ink 111)
+  local now="$TITLE $SPEED" before=$LAST_INK
+  LAST_INK=$now
+  [ "$TITLE" -gt 0 ] && [ "$SPEED" -gt 0 ] && [ "$now" = "$before" ]
+}
 
 echo "== 96 DPI: how tall the title and the label Speed are drawn"
 start_wine "$WORK/plain.log" "$BIN/Demo.scr" /c
 wait_window "$DIALOG"
 wait_for dialog_filled || fail "the dialog does not show the scene's title"
-wait_for title_drawn || fail "no title text is drawn"
-title96=$(ink 104); speed96=$(ink 111)
+wait_for text_drawn || fail "the title and the label Speed are not drawn: $LAST_INK"
+title96=$TITLE; speed96=$SPEED
 echo "text heights at 96 DPI: title $title96, Speed $speed96"
-[ "$speed96" -gt 0 ] || fail "no Speed label is drawn"
 click_control "$DIALOG" 121
 code=$(wait_exit "$WORK/plain.log") || fail "Cancel did not close the dialog"
 
@@ -84,8 +92,9 @@ done <<'TABLE'
 TABLE
 
 echo "== the text is 1.5 times as tall"
-wait_for title_drawn || fail "no title text is drawn"
-title144=$(ink 104); speed144=$(ink 111)
+LAST_INK=
+wait_for text_drawn || fail "the title and the label Speed are not drawn: $LAST_INK"
+title144=$TITLE; speed144=$SPEED
 echo "text heights at 144 DPI: title $title144, Speed $speed144"
 # 1.5 times, give or take the rounding of the font to whole pixels: 1.3 to 1.75.
 for pair in "$title96 $title144" "$speed96 $speed144"; do
