@@ -21,7 +21,9 @@ public:
     virtual void SetEnabled(ConfigCheck box, bool enabled) = 0;
     // Scene texts in Windows-1252; the backend converts them for its toolkit.
     virtual void SetLabel(ConfigLabel label, const std::string& text) = 0;
-    // Shows a copy of `image` (243 x 180) in the preview area and repaints it.
+    // Shows a copy of `image` in the preview area and repaints it. The image has the preview's
+    // size (TfmCOnfig::PreviewWidth x PreviewHeight); one of another size, drawn before a change
+    // of that size, is stretched to fill the area.
     virtual void SetPreviewImage(const Bitmap32& image) = 0;
     // The 1 ms animation timer: on calls TfmCOnfig::tmrAnimTimer as often as the loop allows.
     virtual void SetTimer(bool on) = 0;

@@ -21,9 +21,17 @@ TfmCOnfig::~TfmCOnfig() {
     }
 }
 
+void TfmCOnfig::SetPreviewSize(int width, int height) {
+    if (width < 1) width = 1;
+    if (height < 1) height = 1;
+    previewWidth_ = width;
+    previewHeight_ = height;
+    if (PreviewBitmap) PreviewBitmap->SetFrameSize(width, height);
+}
+
 void TfmCOnfig::FormShow() {
     PreviewBitmap = std::make_unique<Bitmap32>();
-    PreviewBitmap->SetFrameSize(kPreviewWidth, kPreviewHeight);
+    PreviewBitmap->SetFrameSize(previewWidth_, previewHeight_);
     // Without a temporary folder there are no temporary files: no names that could point elsewhere.
     const bool haveTemp = !environment_.Temp.Dir.empty();
     TempProjectFile = haveTemp ? environment_.Temp.ProjectFile() : std::string();
@@ -76,7 +84,7 @@ void TfmCOnfig::FormShow() {
 
     if (Project->Picture && !Project->Picture->Empty()) {
         Bitmap32 still;
-        still.SetFrameSize(kPreviewWidth, kPreviewHeight);
+        still.SetFrameSize(previewWidth_, previewHeight_);
         still.StretchFrom(*Project->Picture);
         view_.SetPreviewImage(still);
     }

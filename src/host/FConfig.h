@@ -7,6 +7,7 @@
 
 #include "config/Settings.h"
 #include "engine/uAnimEngine.h"
+#include "host/ConfigLayout.h"
 #include "host/ConfigView.h"
 #include "host/TempNames.h"
 #include "platform/Bitmap32.h"
@@ -36,14 +37,23 @@ struct ConfigControls {
 
 class TfmCOnfig {
 public:
-    static constexpr int kPreviewWidth = 243;
-    static constexpr int kPreviewHeight = 180;
+    // The preview image's size at 96 DPI, from the dialog's layout.
+    static constexpr int kPreviewWidth = PlaceOf(ConfigItem::PreviewImage).Box.Width;
+    static constexpr int kPreviewHeight = PlaceOf(ConfigItem::PreviewImage).Box.Height;
     static constexpr uint32_t kFramePeriodMs = 32;
 
     TfmCOnfig(ConfigView& view, TickSource& ticks, ConfigEnvironment environment);
     ~TfmCOnfig();
     TfmCOnfig(const TfmCOnfig&) = delete;
     TfmCOnfig& operator=(const TfmCOnfig&) = delete;
+
+    // The size the view shows the preview at (kPreviewWidth x kPreviewHeight unless it says
+    // otherwise, as a dialog scaled to its monitor's DPI does): the still picture and each frame
+    // are drawn at this size, so the picture fills the image without being stretched twice. A
+    // change takes effect from the next frame; the view stretches what it shows until then.
+    void SetPreviewSize(int width, int height);
+    int PreviewWidth() const { return previewWidth_; }
+    int PreviewHeight() const { return previewHeight_; }
 
     void FormShow();
     void SetPreview(bool Run);
@@ -88,6 +98,8 @@ private:
     TickSource& ticks_;
     ConfigEnvironment environment_;
     ConfigControls controls_;
+    int previewWidth_ = kPreviewWidth;
+    int previewHeight_ = kPreviewHeight;
     bool closed_ = false;
 };
 

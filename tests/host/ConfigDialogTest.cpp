@@ -32,6 +32,7 @@ struct DialogRig {
         environment.SettingsPath = Ini();
         Temp = environment.Temp;
         Form = std::make_unique<TfmCOnfig>(View, Clock, environment);
+        if (PreviewWidth > 0) Form->SetPreviewSize(PreviewWidth, PreviewHeight);
         Form->FormShow();
         return *Form;
     }
@@ -49,6 +50,9 @@ struct DialogRig {
     FakeTickSource Clock{5000};
     TempNames Temp;
     std::string Program;
+    // The size a view asks the preview to be drawn at before FormShow; 0: none asked.
+    int PreviewWidth = 0;
+    int PreviewHeight = 0;
     std::unique_ptr<TfmCOnfig> Form;
 };
 
@@ -167,6 +171,28 @@ TEST(ConfigDialog, AutoPreviewAnimatesAtTheProjectsSpeedWith32MsPacing) {
     for (size_t i = 2; i < ticks.size(); ++i) EXPECT_EQ(ticks[i] - ticks[i - 1], 32u);
     form.SetChecked(ConfigCheck::AutoPreview, false);
     EXPECT_FALSE(rig.View.TimerOn);
+}
+
+TEST(ConfigDialog, DrawsThePreviewAtTheSizeTheViewAsksFor) {
+    DialogRig rig;
+    // A dialog at 144 DPI: the preview image is 1.5 times 243 x 180.
+    rig.PreviewWidth = 365;
+    rig.PreviewHeight = 270;
+    TfmCOnfig& form = rig.Open();
+    ASSERT_EQ(rig.View.Preview.Width(), 365);
+    ASSERT_EQ(rig.View.Preview.Height(), 270);
+    EXPECT_NEAR(static_cast<int>(rig.View.Preview.Pixel(364, 269) & 0xFF), 255, 3) << "the picture fills the image";
+    form.SetChecked(ConfigCheck::AutoPreview, true);
+    form.tmrAnimTimer();
+    EXPECT_EQ(rig.View.Preview.Width(), 365);
+    EXPECT_EQ(rig.View.Preview.Height(), 270);
+    // Moved to a monitor of 192 DPI while the preview runs: the next frame has the new size.
+    form.SetPreviewSize(486, 360);
+    form.tmrAnimTimer();
+    EXPECT_EQ(rig.View.Preview.Width(), 486);
+    EXPECT_EQ(rig.View.Preview.Height(), 360);
+    EXPECT_EQ(form.PreviewWidth(), 486);
+    EXPECT_EQ(form.PreviewHeight(), 360);
 }
 
 TEST(ConfigDialog, PreviewPacingSurvivesTheCounterWrap) {

@@ -24,6 +24,8 @@ int Usage() {
                  "       wine_check like A.png AX AY REF.png W H      mean channel difference of A's W x H region\n"
                  "                                                    at (AX, AY) and REF stretched to W x H\n"
                  "       wine_check spread A.png X0 Y0 X1 Y1          distinct colours inside the rectangle\n"
+                 "       wine_check ink A.png X0 Y0 X1 Y1             rows from the first to the last with dark\n"
+                 "                                                    text pixels inside the rectangle\n"
                  "       wine_check wavpeak CLIP.wav                  largest |sample| of a 16-bit clip\n"
                  "       wine_check rawpeak OUT.raw RATE              peak and where the sound is (16-bit mono)\n"
                  "       wine_check tone CLIP.wav PEAK SECONDS        a 441 Hz tone, 22050 Hz mono 16-bit\n");
@@ -64,6 +66,26 @@ int Spread(const std::string& a, int x0, int y0, int x1, int y1) {
     std::sort(colours.begin(), colours.end());
     colours.erase(std::unique(colours.begin(), colours.end()), colours.end());
     std::printf("distinct=%zu\n", colours.size());
+    return 0;
+}
+
+// How tall the text in the rectangle is drawn: from the first row with a dark pixel (each channel
+// below 96) to the last one; 0 when there is none.
+int Ink(const std::string& a, int x0, int y0, int x1, int y1) {
+    const Bitmap32 shot = calmora::ReadPng(a);
+    int first = -1;
+    int last = -1;
+    for (int y = std::max(0, y0); y < std::min(y1, shot.Height()); ++y) {
+        for (int x = std::max(0, x0); x < std::min(x1, shot.Width()); ++x) {
+            const uint32_t p = shot.Pixel(x, y);
+            if ((p & 0xFF) < 96 && ((p >> 8) & 0xFF) < 96 && ((p >> 16) & 0xFF) < 96) {
+                if (first < 0) first = y;
+                last = y;
+                break;
+            }
+        }
+    }
+    std::printf("ink=%d\n", first < 0 ? 0 : last - first + 1);
     return 0;
 }
 
@@ -127,6 +149,7 @@ int main(int argc, char** argv) {
         if (a.size() == 8 && a[1] == "diff") return calmora::test::PrintChangedPixels(a[2], a[3], std::stoi(a[4]), std::stoi(a[5]), std::stoi(a[6]), std::stoi(a[7]));
         if (a.size() == 8 && a[1] == "like") return Like(a[2], std::stoi(a[3]), std::stoi(a[4]), a[5], std::stoi(a[6]), std::stoi(a[7]));
         if (a.size() == 7 && a[1] == "spread") return Spread(a[2], std::stoi(a[3]), std::stoi(a[4]), std::stoi(a[5]), std::stoi(a[6]));
+        if (a.size() == 7 && a[1] == "ink") return Ink(a[2], std::stoi(a[3]), std::stoi(a[4]), std::stoi(a[5]), std::stoi(a[6]));
         if (a.size() == 3 && a[1] == "wavpeak") return WavPeak(a[2]);
         if (a.size() == 4 && a[1] == "rawpeak") return RawPeak(a[2], std::stoi(a[3]));
         if (a.size() == 5 && a[1] == "tone") return Tone(a[2], std::stoi(a[3]), std::stod(a[4]));

@@ -9,19 +9,20 @@
 #include <string>
 
 #include "backends/sdl/SdlAudio.h"
+#include "host/ConfigLayout.h"
 #include "platform/Cp1252.h"
 
 namespace calmora::sdl {
 namespace {
 
-constexpr int kWidth = 397;
-constexpr int kHeight = 322;
+constexpr int kWidth = kConfigClientWidth;
+constexpr int kHeight = kConfigClientHeight;
 
 void Grey(cairo_t* cr, int n) { cairo_set_source_rgb(cr, n / 255.0, n / 255.0, n / 255.0); }
 
 // A rectangle shape: brush inside, a one-pixel pen on its edge.
 void Shape(cairo_t* cr, int x, int y, int w, int h, int brush, int pen) {
-    if (brush >= 0) {
+    if (brush != kNoFill) {
         Grey(cr, brush);
         cairo_rectangle(cr, x, y, w, h);
         cairo_fill(cr);
@@ -77,16 +78,16 @@ public:
 
         preview_ = gtk_drawing_area_new();
         g_signal_connect(preview_, "draw", G_CALLBACK(OnDrawPreview), this);
-        Put(preview_, 9 + 8 + 8, 11 + 7 + 8, TfmCOnfig::kPreviewWidth, TfmCOnfig::kPreviewHeight);
+        Put(preview_, BoxInClient(ConfigItem::PreviewImage));
 
-        title_ = Label("Title", 9 + 11, 11 + 212, 257, 13);
+        title_ = Label("Title", ConfigItem::Title);
         gtk_widget_set_name(title_, "title");
         gtk_label_set_ellipsize(GTK_LABEL(title_), PANGO_ELLIPSIZE_END);
-        description_ = Label("Description", 9 + 12, 11 + 233, 251, 54);
+        description_ = Label("Description", ConfigItem::Description);
         gtk_label_set_line_wrap(GTK_LABEL(description_), TRUE);
         gtk_label_set_yalign(GTK_LABEL(description_), 0);
         gtk_label_set_max_width_chars(GTK_LABEL(description_), 40);
-        Label("Speed", 289 + 33, 19 + 6, 30, 13);
+        Label("Speed", ConfigItem::SpeedLabel);
 
         speed_ = gtk_scale_new_with_range(GTK_ORIENTATION_HORIZONTAL, 0, 20, 1);
         gtk_scale_set_draw_value(GTK_SCALE(speed_), FALSE);
@@ -94,24 +95,27 @@ public:
         gtk_range_set_round_digits(GTK_RANGE(speed_), 0);
         for (int p = 0; p <= 20; p += 5) gtk_scale_add_mark(GTK_SCALE(speed_), p, GTK_POS_BOTTOM, nullptr);
         g_signal_connect(speed_, "value-changed", G_CALLBACK(OnSpeed), this);
-        Put(speed_, 289 + 5, 19 + 25 - 4, 88, 20);
+        // GTK draws the scale's trough lower in its box than the track bar's channel: 4 up.
+        LayoutBox speedBox = BoxInClient(ConfigItem::SpeedBar);
+        speedBox.Top -= 4;
+        Put(speed_, speedBox);
 
         GtkWidget* reset = gtk_button_new_with_label("Reset");
         gtk_widget_set_can_focus(reset, FALSE);
         g_signal_connect(reset, "clicked", G_CALLBACK(OnReset), this);
-        Put(reset, 289 + 23, 19 + 51, 56, 19);
+        Put(reset, BoxInClient(ConfigItem::Reset));
 
-        boxes_[Index(ConfigCheck::Stretch)] = Check("Stretch", ConfigCheck::Stretch, 289 + 7, 19 + 80, 62, 17);
-        boxes_[Index(ConfigCheck::Proportional)] = Check("Proportional", ConfigCheck::Proportional, 289 + 7, 19 + 98, 77, 17);
-        boxes_[Index(ConfigCheck::Sound)] = Check("Sound", ConfigCheck::Sound, 289 + 7, 19 + 117, 77, 17);
-        boxes_[Index(ConfigCheck::AutoPreview)] = Check("Auto Preview", ConfigCheck::AutoPreview, 289 + 7, 19 + 150, 89, 17);
+        boxes_[Index(ConfigCheck::Stretch)] = Check("Stretch", ConfigCheck::Stretch, ConfigItem::Stretch);
+        boxes_[Index(ConfigCheck::Proportional)] = Check("Proportional", ConfigCheck::Proportional, ConfigItem::Proportional);
+        boxes_[Index(ConfigCheck::Sound)] = Check("Sound", ConfigCheck::Sound, ConfigItem::Sound);
+        boxes_[Index(ConfigCheck::AutoPreview)] = Check("Auto Preview", ConfigCheck::AutoPreview, ConfigItem::AutoPreview);
 
         ok_ = gtk_button_new_with_label("OK");
         g_signal_connect(ok_, "clicked", G_CALLBACK(OnOk), this);
-        Put(ok_, 300, 250, 75, 25);
+        Put(ok_, BoxInClient(ConfigItem::Ok));
         cancel_ = gtk_button_new_with_label("Cancel");
         g_signal_connect(cancel_, "clicked", G_CALLBACK(OnCancel), this);
-        Put(cancel_, 300, 280, 75, 25);
+        Put(cancel_, BoxInClient(ConfigItem::Cancel));
 
         // Keyboard focus order of the dialog.
         GList* chain = nullptr;
@@ -191,21 +195,23 @@ public:
 private:
     static int Index(ConfigCheck box) { return static_cast<int>(box); }
 
+    // All widgets sit in one GtkFixed the size of the client area, at the boxes of the layout.
     void Put(GtkWidget* widget, int x, int y, int w, int h) {
         gtk_widget_set_size_request(widget, w, h);
         gtk_fixed_put(GTK_FIXED(fixed_), widget, x, y);
     }
-    GtkWidget* Label(const char* text, int x, int y, int w, int h) {
+    void Put(GtkWidget* widget, const LayoutBox& box) { Put(widget, box.Left, box.Top, box.Width, box.Height); }
+    GtkWidget* Label(const char* text, ConfigItem item) {
         GtkWidget* label = gtk_label_new(text);
         gtk_label_set_xalign(GTK_LABEL(label), 0);
-        Put(label, x, y, w, h);
+        Put(label, BoxInClient(item));
         return label;
     }
-    GtkWidget* Check(const char* text, ConfigCheck box, int x, int y, int w, int h) {
+    GtkWidget* Check(const char* text, ConfigCheck box, ConfigItem item) {
         GtkWidget* check = gtk_check_button_new_with_label(text);
         g_object_set_data(G_OBJECT(check), "calmora-box", GINT_TO_POINTER(Index(box) + 1));
         g_signal_connect(check, "toggled", G_CALLBACK(OnToggled), this);
-        Put(check, x, y, w, h);
+        Put(check, BoxInClient(item));
         return check;
     }
 
@@ -236,26 +242,25 @@ private:
         cairo_paint(cr);
         return TRUE;
     }
+    // The panels are not widgets here: each is painted, parents first, as its ground and then
+    // its shapes, at its place in the client area.
     static gboolean OnDrawBackground(GtkWidget*, cairo_t* cr, gpointer) {
-        Grey(cr, 240);
+        Grey(cr, kConfigDialogGrey);
         cairo_paint(cr);
-        // Panel1 and its shapes.
-        cairo_save(cr);
-        cairo_translate(cr, 9, 11);
-        Shape(cr, 0, 0, 280, 306, 240, 240);  // Shape4
-        Shape(cr, 10, 7, 259, 197, 232, 224);  // Shadow2
-        Shape(cr, 11, 9, 257, 194, 232, 208);  // Shadow1
-        Shape(cr, 8, 7, 259, 195, 248, 192);   // Panel4 with Shape6 (pen silver)
-        Shape(cr, 16, 15, TfmCOnfig::kPreviewWidth, TfmCOnfig::kPreviewHeight, 255, 255);  // Panel2, white
-        Shape(cr, 8, 210, 259, 17, 255, 208);  // Shape2: frame of the title
-        Shape(cr, 8, 231, 259, 65, 255, 208);  // Shape3: frame of the description
-        cairo_restore(cr);
-        // Panel3 with Shape5 and the separator Shape7.
-        cairo_save(cr);
-        cairo_translate(cr, 289, 19);
-        Shape(cr, 0, 0, 99, 175, 255, 208);
-        Shape(cr, 5, 142, 89, 1, -1, 208);
-        cairo_restore(cr);
+        for (const ControlPlace& place : kConfigControls) {
+            const LayoutBox panel = BoxInClient(place.Item);
+            for (const PanelGround& ground : kConfigPanelGrounds) {
+                if (ground.Panel != place.Item) continue;
+                Grey(cr, ground.Grey);
+                cairo_rectangle(cr, panel.Left, panel.Top, panel.Width, panel.Height);
+                cairo_fill(cr);
+            }
+            for (const LayoutShape& shape : kConfigShapes) {
+                if (shape.Panel != place.Item) continue;
+                Shape(cr, panel.Left + shape.Box.Left, panel.Top + shape.Box.Top, shape.Box.Width, shape.Box.Height,
+                      shape.Brush, shape.Pen);
+            }
+        }
         return FALSE;
     }
 

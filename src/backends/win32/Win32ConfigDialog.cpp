@@ -3,41 +3,32 @@
 #include <commctrl.h>
 #include <mmsystem.h>
 
+#include <algorithm>
 #include <vector>
 
+#include "backends/win32/Win32Dpi.h"
 #include "host/FConfig.h"
 
 namespace calmora::win32 {
 namespace {
 
-// Control ids; they also let tests find the controls.
-enum : int {
-    kPanel1 = 100,
-    kPanel4 = 101,
-    kPanel2 = 102,
-    kImgPreview = 103,
-    kLblTitle = 104,
-    kLblDesc = 105,
-    kPanel3 = 110,
-    kLabel5 = 111,
-    kTbSpeed = 112,
-    kSpeedButton1 = 113,
-    kResetCommand = 114,
-    kCbStretch = 115,
-    kCbProportional = 116,
-    kCbSound = 117,
-    kCheckBox1 = 118,
-    kOk = 120,
-    kButton1 = 121,
-};
+// The command of the Reset tool button (the toolbar around it is ConfigItem::Reset).
+constexpr int kResetCommand = 114;
+
+// Windows 10's message (the headers declare it for Windows 10 builds only; this one runs on 7).
+constexpr UINT kGetDpiScaledSize = 0x02E4;  // WM_GETDPISCALEDSIZE
 
 constexpr UINT_PTR kAnimTimer = 1;
-constexpr int kClientWidth = 397;
-constexpr int kClientHeight = 322;
 constexpr DWORD kDialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
 constexpr DWORD kDialogExStyle = WS_EX_DLGMODALFRAME | WS_EX_APPWINDOW;
+// The track bar's thumb and the Reset button, at 96 DPI.
+constexpr int kThumbLength = 15;
+constexpr int kResetWidth = 56;
+constexpr int kResetHeight = 19;
 
-COLORREF Grey(int n) { return RGB(n, n, n); }
+COLORREF Grey(int n) { return n == kNoFill ? CLR_INVALID : RGB(n, n, n); }
+
+int Id(ConfigItem item) { return static_cast<int>(item); }
 
 // An in-memory dialog template without controls (they are made at their pixel positions when
 // the dialog starts) and with the caption "Configuration".
@@ -58,34 +49,31 @@ std::vector<WORD> DialogTemplate() {
     return t;
 }
 
-HWND MakeControl(HWND parent, const char* cls, const char* text, DWORD style, int x, int y, int width, int height,
-                 int id, HFONT font, DWORD exStyle = 0) {
-    HWND control = CreateWindowExA(exStyle, cls, text, WS_CHILD | WS_VISIBLE | style, x, y, width, height, parent,
-                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr), nullptr);
-    if (control != nullptr && font != nullptr) SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    return control;
+HFONT Tahoma(int height, int weight) {
+    return CreateFontA(height, 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, "Tahoma");
+}
+
+// The window's outer size for a client area of the layout's size at `dpi`.
+SIZE WindowSize(UINT dpi) {
+    RECT bounds{0, 0, ScaleToDpi(kConfigClientWidth, dpi), ScaleToDpi(kConfigClientHeight, dpi)};
+    AdjustWindowRectForDpi(bounds, kDialogStyle, kDialogExStyle, dpi);
+    return SIZE{bounds.right - bounds.left, bounds.bottom - bounds.top};
 }
 
 }  // namespace
 
 Win32ConfigDialog::Win32ConfigDialog(HINSTANCE instance, const std::string& errorCaption)
-    : instance_(instance), errorCaption_(errorCaption) {
+    : instance_(instance), errorCaption_(errorCaption), background_(CreateSolidBrush(Grey(kConfigDialogGrey))) {
     RegisterControlClasses(instance);
-    font_ = CreateFontA(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, "Tahoma");
-    boldFont_ = CreateFontA(-11, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                            CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, "Tahoma");
-    background_ = CreateSolidBrush(Grey(240));
 }
 
 Win32ConfigDialog::~Win32ConfigDialog() {
+    // The window goes first: its controls use the fonts, which go after this body.
     if (dialog_ != nullptr) {
         SetWindowLongPtrA(dialog_, DWLP_USER, 0);
         DestroyWindow(dialog_);
     }
-    DeleteObject(font_);
-    DeleteObject(boldFont_);
-    DeleteObject(background_);
 }
 
 void Win32ConfigDialog::Run(TfmCOnfig& logic) {
@@ -126,67 +114,91 @@ INT_PTR CALLBACK Win32ConfigDialog::DialogProc(HWND dialog, UINT message, WPARAM
     return self->Handle(message, wParam, lParam);
 }
 
+HWND Win32ConfigDialog::WindowOf(ConfigItem item) const {
+    if (item == ConfigItem::Client) return dialog_;
+    const auto found = controls_.find(item);
+    return found != controls_.end() ? found->second : nullptr;
+}
+
+HWND Win32ConfigDialog::MakeControl(ConfigItem item, const char* cls, const char* text, DWORD style, DWORD exStyle) {
+    const ControlPlace& place = PlaceOf(item);
+    const RECT r = ScaledRect(place.Box, dpi_);
+    HWND control = CreateWindowExA(exStyle, cls, text, WS_CHILD | WS_VISIBLE | style, r.left, r.top, r.right - r.left,
+                                   r.bottom - r.top, WindowOf(place.Parent),
+                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(Id(item))), GetModuleHandleA(nullptr),
+                                   nullptr);
+    if (control == nullptr) return nullptr;
+    controls_[item] = control;
+    HFONT font = item == ConfigItem::Title ? boldFont_.get() : font_.get();
+    SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    return control;
+}
+
+HWND Win32ConfigDialog::MakePanel(ConfigItem item, bool focusable) {
+    const ControlPlace& place = PlaceOf(item);
+    const RECT r = ScaledRect(place.Box, dpi_);
+    PanelStyle& style = panelStyles_[item];
+    style.Background = Grey(GroundOf(item));
+    HWND panel = CreatePanel(WindowOf(place.Parent), &style, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                             focusable, Id(item));
+    if (panel != nullptr) controls_[item] = panel;
+    return panel;
+}
+
+void Win32ConfigDialog::MakeFonts() {
+    // Rounded toward zero, unlike the boxes (16 pixels at 150 %, not 17): the captions that just
+    // fit their boxes at 96 DPI keep fitting the scaled boxes.
+    const int height = kConfigFontHeight * static_cast<int>(dpi_) / static_cast<int>(kBaseDpi);
+    font_.reset(Tahoma(height, FW_NORMAL));
+    boldFont_.reset(Tahoma(height, FW_BOLD));
+}
+
 void Win32ConfigDialog::CreateControls() {
-    // Client area 397 x 322, centred on the screen.
-    RECT bounds{0, 0, kClientWidth, kClientHeight};
-    AdjustWindowRectEx(&bounds, kDialogStyle, FALSE, kDialogExStyle);
-    const int width = bounds.right - bounds.left;
-    const int height = bounds.bottom - bounds.top;
-    SetWindowPos(dialog_, nullptr, (GetSystemMetrics(SM_CXSCREEN) - width) / 2, (GetSystemMetrics(SM_CYSCREEN) - height) / 2,
-                 width, height, SWP_NOZORDER | SWP_NOACTIVATE);
-    SendMessageA(dialog_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    // The dialog lays itself out at the DPI of the monitor it is on; it opens on the primary one,
+    // where its template put it.
+    TakeOverDialogScaling(dialog_);
+    dpi_ = WindowDpi(dialog_);
+    MakeFonts();
+
+    // The client area, centred on the screen.
+    const SIZE size = WindowSize(dpi_);
+    SetWindowPos(dialog_, nullptr, (GetSystemMetrics(SM_CXSCREEN) - size.cx) / 2,
+                 (GetSystemMetrics(SM_CYSCREEN) - size.cy) / 2, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+    SendMessageA(dialog_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
 
     // The order of creation is the Tab order: Panel1, then inside Panel3 Stretch, Auto Preview,
     // Sound, Proportional, the speed track bar, then OK and Cancel.
-    panel1Style_.Background = Grey(240);
-    panel1Style_.Shapes = {
-        {Rect(0, 0, 280, 306), Grey(240), Grey(240)},    // Shape4
-        {Rect(10, 7, 259, 197), Grey(232), Grey(224)},   // Shadow2
-        {Rect(11, 9, 257, 194), Grey(232), Grey(208)},   // Shadow1
-        {Rect(8, 210, 259, 17), Grey(255), Grey(208)},   // Shape2, the title's frame
-        {Rect(8, 231, 259, 65), Grey(255), Grey(208)},   // Shape3, the description's frame
-    };
-    panel1_ = CreatePanel(dialog_, &panel1Style_, 9, 11, 280, 306, true, kPanel1);
+    panel1_ = MakePanel(ConfigItem::Panel1, true);
+    MakePanel(ConfigItem::Panel4, false);
+    MakePanel(ConfigItem::Panel2, false);
+    const RECT imageBox = ScaledRect(PlaceOf(ConfigItem::PreviewImage).Box, dpi_);
+    image_ = CreateImage(WindowOf(PlaceOf(ConfigItem::PreviewImage).Parent), imageBox.left, imageBox.top,
+                         imageBox.right - imageBox.left, imageBox.bottom - imageBox.top, Id(ConfigItem::PreviewImage));
+    controls_[ConfigItem::PreviewImage] = image_;
 
-    panel4Style_.Background = Grey(248);
-    panel4Style_.Shapes = {{Rect(0, 0, 259, 195), Grey(248), RGB(192, 192, 192)}};  // Shape6
-    HWND panel4 = CreatePanel(panel1_, &panel4Style_, 8, 7, 259, 195, false, kPanel4);
-    panel2Style_.Background = Grey(255);
-    HWND panel2 = CreatePanel(panel4, &panel2Style_, 8, 8, TfmCOnfig::kPreviewWidth, TfmCOnfig::kPreviewHeight, false, kPanel2);
-    image_ = CreateImage(panel2, 0, 0, TfmCOnfig::kPreviewWidth, TfmCOnfig::kPreviewHeight, kImgPreview);
+    title_ = MakeControl(ConfigItem::Title, "STATIC", "Title", SS_LEFTNOWORDWRAP | SS_NOPREFIX, WS_EX_TRANSPARENT);
+    description_ = MakeControl(ConfigItem::Description, "STATIC", "Description", SS_LEFT | SS_NOPREFIX, WS_EX_TRANSPARENT);
+    panelStyles_[ConfigItem::Panel1].TransparentChildren = {title_, description_};
 
-    title_ = MakeControl(panel1_, "STATIC", "Title", SS_LEFTNOWORDWRAP | SS_NOPREFIX, 11, 212, 257, 13, kLblTitle,
-                         boldFont_, WS_EX_TRANSPARENT);
-    description_ = MakeControl(panel1_, "STATIC", "Description", SS_LEFT | SS_NOPREFIX, 12, 233, 251, 54, kLblDesc, font_,
-                               WS_EX_TRANSPARENT);
-    panel1Style_.TransparentChildren = {title_, description_};
-
-    panel3Style_.Background = Grey(255);
-    panel3Style_.Shapes = {
-        {Rect(0, 0, 99, 175), Grey(255), Grey(208)},  // Shape5
-        {Rect(5, 142, 89, 1), Grey(255), Grey(208)},  // Shape7, the separator line
-    };
-    HWND panel3 = CreatePanel(dialog_, &panel3Style_, 289, 19, 99, 175, false, kPanel3);
+    MakePanel(ConfigItem::Panel3, false);
 
     // WS_GROUP on each: the arrow keys do not wander between the boxes.
     const DWORD box = BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP;
-    stretch_ = MakeControl(panel3, "BUTTON", "Stretch", box, 7, 80, 62, 17, kCbStretch, font_);
-    autoPreview_ = MakeControl(panel3, "BUTTON", "Auto Preview", box, 7, 150, 89, 17, kCheckBox1, font_);
-    sound_ = MakeControl(panel3, "BUTTON", "Sound", box, 7, 117, 77, 17, kCbSound, font_);
-    proportional_ = MakeControl(panel3, "BUTTON", "Proportional", box, 7, 98, 77, 17, kCbProportional, font_);
-    speed_ = MakeControl(panel3, TRACKBAR_CLASSA, "", TBS_HORZ | TBS_BOTTOM | TBS_AUTOTICKS | TBS_FIXEDLENGTH | WS_TABSTOP | WS_GROUP,
-                         5, 25, 88, 20, kTbSpeed, font_);
+    stretch_ = MakeControl(ConfigItem::Stretch, "BUTTON", "Stretch", box);
+    autoPreview_ = MakeControl(ConfigItem::AutoPreview, "BUTTON", "Auto Preview", box);
+    sound_ = MakeControl(ConfigItem::Sound, "BUTTON", "Sound", box);
+    proportional_ = MakeControl(ConfigItem::Proportional, "BUTTON", "Proportional", box);
+    speed_ = MakeControl(ConfigItem::SpeedBar, TRACKBAR_CLASSA, "",
+                         TBS_HORZ | TBS_BOTTOM | TBS_AUTOTICKS | TBS_FIXEDLENGTH | WS_TABSTOP | WS_GROUP);
     SendMessageA(speed_, TBM_SETRANGE, FALSE, MAKELPARAM(0, 20));
     SendMessageA(speed_, TBM_SETTICFREQ, 5, 0);
-    SendMessageA(speed_, TBM_SETTHUMBLENGTH, 15, 0);
     SendMessageA(speed_, TBM_SETPOS, TRUE, 0);
 
-    MakeControl(panel3, "STATIC", "Speed", SS_LEFT | SS_NOPREFIX, 33, 6, 30, 13, kLabel5, font_);
+    MakeControl(ConfigItem::SpeedLabel, "STATIC", "Speed", SS_LEFT | SS_NOPREFIX);
 
     // "Reset" is a tool button: a one-button toolbar, which never takes the keyboard focus.
-    HWND reset = MakeControl(panel3, TOOLBARCLASSNAMEA, "",
-                             TBSTYLE_FLAT | TBSTYLE_LIST | CCS_NORESIZE | CCS_NOPARENTALIGN | CCS_NODIVIDER, 23, 51, 56, 19,
-                             kSpeedButton1, font_);
+    HWND reset = MakeControl(ConfigItem::Reset, TOOLBARCLASSNAMEA, "",
+                             TBSTYLE_FLAT | TBSTYLE_LIST | CCS_NORESIZE | CCS_NOPARENTALIGN | CCS_NODIVIDER);
     SendMessageA(reset, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
     SendMessageA(reset, TB_SETBITMAPSIZE, 0, MAKELPARAM(0, 0));
     SendMessageA(reset, TB_SETPADDING, 0, MAKELPARAM(0, 0));
@@ -197,22 +209,84 @@ void Win32ConfigDialog::CreateControls() {
     button.fsStyle = BTNS_BUTTON | BTNS_SHOWTEXT;
     button.iString = reinterpret_cast<INT_PTR>("Reset");
     SendMessageA(reset, TB_ADDBUTTONSA, 1, reinterpret_cast<LPARAM>(&button));
-    SendMessageA(reset, TB_SETBUTTONSIZE, 0, MAKELPARAM(56, 19));
-    SendMessageA(reset, TB_SETBUTTONWIDTH, 0, MAKELPARAM(56, 56));
 
-    MakeControl(dialog_, "BUTTON", "OK", BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 300, 250, 75, 25, kOk, font_);
-    MakeControl(dialog_, "BUTTON", "Cancel", BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 300, 280, 75, 25, kButton1, font_);
+    MakeControl(ConfigItem::Ok, "BUTTON", "OK", BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP);
+    MakeControl(ConfigItem::Cancel, "BUTTON", "Cancel", BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP);
+    ScaleDetails();
+}
+
+void Win32ConfigDialog::ScaleDetails() {
+    for (auto& [panel, style] : panelStyles_) {
+        style.Shapes.clear();
+        for (const LayoutShape& shape : kConfigShapes) {
+            if (shape.Panel == panel) style.Shapes.push_back({ScaledRect(shape.Box, dpi_), Grey(shape.Brush), Grey(shape.Pen)});
+        }
+        // Whole pixels only: a frame one pixel wide up to 191 DPI, two from 192, and so on.
+        style.PenWidth = std::max(1, static_cast<int>(dpi_ / kBaseDpi));
+    }
+    // At 96 DPI the layout is the form's, pixel for pixel (there "Speed" fills its box to the last
+    // column of its ink); scaled, the label grows to its text, which scales a little wider.
+    HWND speedLabel = WindowOf(ConfigItem::SpeedLabel);
+    if (speedLabel != nullptr && dpi_ != kBaseDpi) GrowToText(speedLabel);
+    if (speed_ != nullptr) SendMessageA(speed_, TBM_SETTHUMBLENGTH, static_cast<WPARAM>(ScaleToDpi(kThumbLength, dpi_)), 0);
+    HWND reset = WindowOf(ConfigItem::Reset);
+    if (reset != nullptr) {
+        const int width = ScaleToDpi(kResetWidth, dpi_);
+        SendMessageA(reset, TB_SETBUTTONSIZE, 0, MAKELPARAM(width, ScaleToDpi(kResetHeight, dpi_)));
+        SendMessageA(reset, TB_SETBUTTONWIDTH, 0, MAKELPARAM(width, width));
+    }
+    if (logic_ != nullptr && image_ != nullptr) {
+        RECT client{};
+        GetClientRect(image_, &client);
+        logic_->SetPreviewSize(client.right, client.bottom);
+    }
+}
+
+void Win32ConfigDialog::ChangeDpi(UINT dpi, const RECT& suggested) {
+    dpi_ = dpi;
+    // The old fonts go at the end, when no control uses them any more.
+    const GdiHandle<HFONT> oldFont = std::move(font_);
+    const GdiHandle<HFONT> oldBoldFont = std::move(boldFont_);
+    MakeFonts();
+    SendMessageA(dialog_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+    for (const ControlPlace& place : kConfigControls) {
+        HWND control = WindowOf(place.Item);
+        if (control == nullptr) continue;
+        const RECT r = ScaledRect(place.Box, dpi_);
+        SetWindowPos(control, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        if (panelStyles_.count(place.Item) == 0 && control != image_) {
+            HFONT font = place.Item == ConfigItem::Title ? boldFont_.get() : font_.get();
+            SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        }
+    }
+    ScaleDetails();
+    // The window rect Windows suggests keeps the dialog under the pointer that moved it; its size
+    // is the one WM_GETDPISCALEDSIZE gave.
+    SetWindowPos(dialog_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    RedrawWindow(dialog_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 INT_PTR Win32ConfigDialog::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     const bool live = logic_ != nullptr && !logic_->IsClosed();
     switch (message) {
         case WM_CTLCOLORDLG:
-            return reinterpret_cast<INT_PTR>(background_);
+            return reinterpret_cast<INT_PTR>(background_.get());
         case WM_CTLCOLORSTATIC:
         case WM_CTLCOLORBTN:
-            SetBkColor(reinterpret_cast<HDC>(wParam), Grey(240));
-            return reinterpret_cast<INT_PTR>(background_);
+            SetBkColor(reinterpret_cast<HDC>(wParam), Grey(kConfigDialogGrey));
+            return reinterpret_cast<INT_PTR>(background_.get());
+        case kGetDpiScaledSize: {
+            // The size at the new DPI is the layout's, not the old size scaled: Windows then
+            // suggests that size with WM_DPICHANGED.
+            *reinterpret_cast<SIZE*>(lParam) = WindowSize(static_cast<UINT>(wParam));
+            SetWindowLongPtrA(dialog_, DWLP_MSGRESULT, TRUE);
+            return TRUE;
+        }
+        case WM_DPICHANGED:
+            ChangeDpi(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+            return TRUE;
         case WM_COMMAND:
             if (live) OnCommand(LOWORD(wParam), HIWORD(wParam));
             return TRUE;
@@ -239,27 +313,29 @@ INT_PTR Win32ConfigDialog::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void Win32ConfigDialog::OnCommand(int id, int code) {
     const auto boxState = [](HWND control) { return SendMessageA(control, BM_GETCHECK, 0, 0) == BST_CHECKED; };
-    switch (id) {
-        case kCbStretch:
-            if (code == BN_CLICKED) logic_->SetChecked(ConfigCheck::Stretch, boxState(stretch_));
+    if (id == kResetCommand) {
+        logic_->SpeedButton6Click();
+        return;
+    }
+    if (code != BN_CLICKED) return;
+    switch (static_cast<ConfigItem>(id)) {
+        case ConfigItem::Stretch:
+            logic_->SetChecked(ConfigCheck::Stretch, boxState(stretch_));
             break;
-        case kCbProportional:
-            if (code == BN_CLICKED) logic_->SetChecked(ConfigCheck::Proportional, boxState(proportional_));
+        case ConfigItem::Proportional:
+            logic_->SetChecked(ConfigCheck::Proportional, boxState(proportional_));
             break;
-        case kCbSound:
-            if (code == BN_CLICKED) logic_->SetChecked(ConfigCheck::Sound, boxState(sound_));
+        case ConfigItem::Sound:
+            logic_->SetChecked(ConfigCheck::Sound, boxState(sound_));
             break;
-        case kCheckBox1:
-            if (code == BN_CLICKED) logic_->SetChecked(ConfigCheck::AutoPreview, boxState(autoPreview_));
+        case ConfigItem::AutoPreview:
+            logic_->SetChecked(ConfigCheck::AutoPreview, boxState(autoPreview_));
             break;
-        case kResetCommand:
-            logic_->SpeedButton6Click();
+        case ConfigItem::Ok:
+            logic_->MyButton21Click();
             break;
-        case kOk:
-            if (code == BN_CLICKED) logic_->MyButton21Click();
-            break;
-        case kButton1:
-            if (code == BN_CLICKED) logic_->btnCancelClick();
+        case ConfigItem::Cancel:
+            logic_->btnCancelClick();
             break;
         default:
             break;  // IDOK / IDCANCEL from Enter and Esc: the form has no default or cancel button
@@ -326,6 +402,7 @@ void Win32ConfigDialog::CloseWindow() {
     SetWindowLongPtrA(dialog, DWLP_USER, 0);
     dialog_ = nullptr;
     panel1_ = image_ = title_ = description_ = speed_ = stretch_ = proportional_ = sound_ = autoPreview_ = nullptr;
+    controls_.clear();
     DestroyWindow(dialog);
     PostQuitMessage(0);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "backends/win32/GdiHandle.h"
 #include "backends/win32/Win32Dib.h"
 
 namespace calmora::win32 {
@@ -17,16 +18,26 @@ void FillSolid(HDC dc, const RECT& r, COLORREF colour) {
     DeleteObject(brush);
 }
 
-void DrawShape(HDC dc, const ShapeRect& shape) {
-    HPEN pen = CreatePen(PS_SOLID, 1, shape.Pen);
-    HBRUSH brush = CreateSolidBrush(shape.Brush);
-    HGDIOBJ oldPen = SelectObject(dc, pen);
-    HGDIOBJ oldBrush = SelectObject(dc, brush);
+void DrawShape(HDC dc, const ShapeRect& shape, int penWidth) {
+    // A wider pen stays inside the bounds, as the one-pixel pen does.
+    const GdiHandle<HPEN> pen(CreatePen(penWidth > 1 ? PS_INSIDEFRAME : PS_SOLID, penWidth, shape.Pen));
+    const GdiHandle<HBRUSH> brush(shape.Brush == CLR_INVALID ? nullptr : CreateSolidBrush(shape.Brush));
+    HGDIOBJ oldPen = SelectObject(dc, pen.get());
+    HGDIOBJ oldBrush = SelectObject(dc, brush ? static_cast<HGDIOBJ>(brush.get()) : GetStockObject(NULL_BRUSH));
     Rectangle(dc, shape.Bounds.left, shape.Bounds.top, shape.Bounds.right, shape.Bounds.bottom);
     SelectObject(dc, oldBrush);
     SelectObject(dc, oldPen);
-    DeleteObject(brush);
-    DeleteObject(pen);
+}
+
+// The picture one-to-one when it has the image's size, else stretched to fill it.
+void ShowPicture(HDC dc, HWND image, const Bitmap32& picture) {
+    RECT client{};
+    GetClientRect(image, &client);
+    if (picture.Width() == client.right && picture.Height() == client.bottom) {
+        CopyToDC(dc, picture, 0, 0);
+    } else {
+        StretchToDC(dc, picture, client.right, client.bottom);
+    }
 }
 
 LRESULT CALLBACK PanelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -46,7 +57,7 @@ LRESULT CALLBACK PanelProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
                 RECT client{};
                 GetClientRect(window, &client);
                 FillSolid(dc, client, style->Background);
-                for (const ShapeRect& shape : style->Shapes) DrawShape(dc, shape);
+                for (const ShapeRect& shape : style->Shapes) DrawShape(dc, shape, style->PenWidth);
             }
             EndPaint(window, &paint);
             return 0;
@@ -106,7 +117,7 @@ LRESULT CALLBACK ImageProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
             if (data == nullptr || data->Picture.Empty()) {
                 FillSolid(dc, client, RGB(255, 255, 255));
             } else {
-                CopyToDC(dc, data->Picture, 0, 0);
+                ShowPicture(dc, window, data->Picture);
             }
             EndPaint(window, &paint);
             return 0;
@@ -160,9 +171,26 @@ void SetImage(HWND image, const Bitmap32& bitmap) {
     // Shown at once: the preview's timer handler sleeps on this thread, so a deferred paint
     // could lag a frame behind.
     HDC dc = GetDC(image);
-    CopyToDC(dc, data->Picture, 0, 0);
+    ShowPicture(dc, image, data->Picture);
     ReleaseDC(image, dc);
     ValidateRect(image, nullptr);
+}
+
+void GrowToText(HWND label) {
+    char text[256] = {};
+    const int length = GetWindowTextA(label, text, sizeof text);
+    HDC dc = GetDC(label);
+    if (dc == nullptr) return;
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(label, WM_GETFONT, 0, 0)));
+    SIZE extent{};
+    const BOOL measured = GetTextExtentPoint32A(dc, text, length, &extent);
+    SelectObject(dc, old);
+    ReleaseDC(label, dc);
+    RECT box{};
+    GetClientRect(label, &box);
+    if (measured && extent.cx > box.right) {
+        SetWindowPos(label, nullptr, 0, 0, extent.cx, box.bottom, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
 }
 
 }  // namespace calmora::win32
