@@ -82,6 +82,61 @@ private_prefix() {
   export WINEPREFIX="$PREFIX"
 }
 
+# A scene with one looping tone of peak 12000, 1.5 s long, packed onto the player as $BIN/Tone.scr.
+# Usage: make_tone_scene DIR (needs CALMORA).
+make_tone_scene() {
+  local scene=$1
+  mkdir -p "$scene"
+  cp "$DEMO_DIR/lake.jpg" "$DEMO_DIR/mask.png" "$scene/"
+  "$CHECK" tone "$scene/tone.wav" 12000 1.5 || fail "cannot make the tone"
+  cat >"$scene/scene.ini" <<'INI'
+[Scene]
+Title=Tone test
+Picture=lake.jpg
+Mask=mask.png
+[Wave1]
+Amplitude=4
+WaveCount=14
+Speed=12
+Direction=1
+VertRipple=1
+Period=360
+[Wave2]
+Amplitude=3
+WaveCount=9
+Speed=18
+Direction=1
+Period=300
+[Sound1]
+File=tone.wav
+PlayMode=0
+INI
+  "$CALMORA" pack "$scene/scene.ini" --player "$BIN/calmora.scr" -o "$BIN/Tone.scr" >/dev/null || fail "pack failed"
+}
+
+# A sound card for Wine: ALSA's default device, converted to 16-bit mono at 22050 Hz and written
+# to the file OUT. Usage: sound_card OUT
+sound_card() {
+  cat >"$HOME/.asoundrc" <<ASOUND
+pcm.!default { type plug slave { pcm "tofile" format S16_LE rate 22050 channels 1 } }
+pcm.tofile { type file slave.pcm "null" file "$1" format "raw" }
+ASOUND
+}
+
+# Whether at least SECONDS of that card's sound (44100 bytes a second) reached OUT.
+played_seconds() { [ "$(stat -c %s "$2" 2>/dev/null || echo 0)" -ge $(( $1 * 44100 )) ]; }
+
+# The level of the sound in OUT against the tone's: about 0.398 (-8 dB). Usage: at_minus_8db OUT
+at_minus_8db() {
+  local clip played
+  clip=$("$CHECK" wavpeak "$WORK/scene/tone.wav")
+  played=$("$CHECK" rawpeak "$1" 22050)
+  echo "clip: $clip"
+  echo "played: $played"
+  awk -v p="$(field peak "$played")" -v c="$(field peak "$clip")" \
+    'BEGIN { r = p / c; printf "level: %.4f of the clip (%.2f dB)\n", r, 20 * log(r) / log(10); exit !(r > 0.37 && r < 0.43) }'
+}
+
 # Milliseconds on the monotonic clock.
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
 
