@@ -41,7 +41,7 @@ export HOME="$WORK/home"
 
 PIDS=()
 cleanup() {
-  local status=$?
+  local status=${1:-$?}  # a caller's trap may pass the status it saw
   for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
   # This prefix's own server and the Windows processes it still runs.
   "$WINESERVER" -k 2>/dev/null || true

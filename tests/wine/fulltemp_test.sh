@@ -15,7 +15,7 @@ if ! mount -t tmpfs -o size=16k tmpfs "$small" 2>/dev/null; then
   echo "skipped: a tmpfs cannot be mounted here"
   exit 0
 fi
-trap 's=$?; "$WINESERVER" -k 2>/dev/null; umount "$small" 2>/dev/null; (exit $s); cleanup' EXIT
+trap 's=$?; "$WINESERVER" -k 2>/dev/null || true; umount "$small" 2>/dev/null || true; cleanup $s' EXIT
 start_xvfb
 make_tone_scene "$WORK/scene"
 out="$WORK/home/OUT.raw"

@@ -14,7 +14,7 @@ WORK=$(mktemp -d /tmp/calmora-x11-XXXXXX)
 chmod 755 "$WORK"
 PIDS=()
 cleanup() {
-  local status=$?
+  local status=${1:-$?}  # a caller's trap may pass the status it saw
   for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
   for pid in "${PIDS[@]}"; do wait "$pid" 2>/dev/null || true; done
   if [ "$status" -eq 0 ]; then rm -rf "$WORK"; else echo "(work folder kept: $WORK)"; fi

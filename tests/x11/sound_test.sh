@@ -46,7 +46,7 @@ echo "== a temporary folder too small for the scene: it plays from memory"
 small="$WORK/small"
 mkdir -p "$small"
 if mount -t tmpfs -o size=16k,mode=700 tmpfs "$small" 2>/dev/null; then
-  trap 's=$?; umount "$small" 2>/dev/null; (exit $s); cleanup' EXIT
+  trap 's=$?; umount "$small" 2>/dev/null || true; cleanup $s' EXIT
   rm -f "$WORK/small.raw"
   recorded_small() { [ "$(stat -c %s "$WORK/small.raw" 2>/dev/null || echo 0)" -ge 352800 ]; }
   XDG_RUNTIME_DIR="$small" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK/small.raw" run_show recorded_small

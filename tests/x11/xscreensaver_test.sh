@@ -35,7 +35,8 @@ if [ "$(id -u)" -eq 0 ]; then
 fi
 chmod 700 "$run"
 userenv=(env HOME="$home" DISPLAY="$DISPLAY" XDG_RUNTIME_DIR="$run" SDL_AUDIODRIVER=dummy)
-hack_temp() { ls -A "$run/calmora" 2>/dev/null || true; }
+# The lock files stay (removing a held lock would let two holders in); all else goes.
+hack_temp() { ls -A "$run/calmora" 2>/dev/null | grep -v '\.lock$' || true; }
 hack_pid() { pgrep -f "^$WORK/lake --root" || true; }
 hack_running() { [ -n "$(hack_pid)" ]; }
 hack_extracted() { [ -n "$(hack_temp)" ]; }
