@@ -126,6 +126,10 @@ Command Pack() {
                  .Placeholder = "OUT",
                  .Required = true,
                  .Help = "the file to write"},
+                {.Name = "--strict",
+                 .Help = "treat warnings (values that hide rain, snow or moving water) as errors"},
+                {.Name = "--snap-mask",
+                 .Help = "map every mask pixel to the nearest of the five region colours, and say how many changed"},
             },
         .Summary = "build a project file, or a player with the scene",
     };
