@@ -98,6 +98,18 @@ expect_exit 0 "$tool" pack soft/scene.ini --snap-mask -o soft.qvp
 grep -q "soft/mask.png: [1-9][0-9]* pixels snapped to the nearest region colour" err.txt || fail "--snap-mask does not say how many pixels changed: $(cat err.txt)"
 expect_exit 0 "$tool" info soft.qvp
 
+# info, render and bench take the authoring scene.ini as it is.
+expect_exit 0 "$tool" info demo/scene.ini
+cmp -s out.txt info.json || fail "info of scene.ini differs from info of the packed scene"
+[ -s err.txt ] && fail "info of scene.ini wrote to stderr: $(cat err.txt)"
+cp demo/scene.ini demo/UPPER.INI
+expect_exit 0 "$tool" info demo/UPPER.INI
+expect_exit 0 "$tool" render demo/snow.ini -o r-ini --frames 1
+[ -f r-ini/frame-0001.png ] || fail "render of snow.ini wrote no frame"
+expect_exit 0 "$tool" bench demo/scene.ini --frames 2
+expect_exit 1 "$tool" info demo/typo.ini
+grep -q "unknown key" err.txt || fail "info of a broken scene.ini: $(cat err.txt)"
+
 # Usage errors: exit 2 with the usage on stderr, nothing on stdout.
 expect_exit 2 "$tool"
 expect_exit 2 "$tool" frobnicate
