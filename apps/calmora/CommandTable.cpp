@@ -4,6 +4,11 @@ namespace calmora {
 namespace {
 
 const Positional kScene{.Name = "SCENE", .Help = "a project file, or any file with a scene package appended"};
+// Commands that only show a scene also take its authoring form, packed in memory.
+const Positional kShownScene{
+    .Name = "SCENE",
+    .Help = "a project file, any file with a scene package appended, or an authoring scene.ini (read as "
+            "`pack` would, clips aside)"};
 
 const Option kFit{
     .Name = "--fit",
@@ -23,7 +28,7 @@ const Option kNoWeather{
 Command Info() {
     return {
         .Name = "info",
-        .Positionals = {kScene},
+        .Positionals = {kShownScene},
         .Options = {kFit, kProportional},
         .Summary = "describe a scene as JSON",
         .Details = "Prints one JSON object: Loaded, Title, Description, Speed, Picture, Thumbnail, Mask "
@@ -48,7 +53,7 @@ Command Extract() {
 Command Render() {
     return {
         .Name = "render",
-        .Positionals = {kScene},
+        .Positionals = {kShownScene},
         .Options =
             {
                 {.Name = "--out",
@@ -91,7 +96,7 @@ Command Render() {
 Command Bench() {
     return {
         .Name = "bench",
-        .Positionals = {kScene},
+        .Positionals = {kShownScene},
         .Options =
             {
                 {.Name = "--frames",
@@ -126,6 +131,10 @@ Command Pack() {
                  .Placeholder = "OUT",
                  .Required = true,
                  .Help = "the file to write"},
+                {.Name = "--strict",
+                 .Help = "treat warnings (values that hide rain, snow or moving water) as errors"},
+                {.Name = "--snap-mask",
+                 .Help = "map every mask pixel to the nearest of the five region colours, and say how many changed"},
             },
         .Summary = "build a project file, or a player with the scene",
     };
@@ -158,7 +167,8 @@ const Tool& CalmoraTool() {
         .Name = "calmora",
         .Summary = "the scene author's and tester's tool",
         .Commands = {Info(), Extract(), Render(), Bench(), Pack(), Unpack(), DemoScene()},
-        .Notes = "SCENE is a project file or any file with a scene package appended.",
+        .Notes = "SCENE is a project file or any file with a scene package appended; info, render and bench "
+                 "also take an authoring file ending in .ini.",
         .ExitCodes =
             {
                 {0, "success"},

@@ -17,11 +17,22 @@ int PackCommand(const ParsedLine& line) {
     const std::string player = line.Text("--player");
     const std::string out = line.Text("--out");
 
+    AuthoringOptions options;
+    options.SnapMask = line.Has("--snap-mask");
+    const bool strict = line.Has("--strict");
     AuthoredScene scene;
     try {
-        scene = ReadAuthoredScene(ini);
+        scene = ReadAuthoredScene(ini, options);
     } catch (const AuthoringError& e) {
         std::fprintf(stderr, "calmora: %s\n", e.what());
+        return 1;
+    }
+    for (const std::string& note : scene.Notes) std::fprintf(stderr, "calmora: %s\n", note.c_str());
+    for (const std::string& warning : scene.Warnings) {
+        std::fprintf(stderr, "calmora: %s%s\n", strict ? "" : "warning: ", warning.c_str());
+    }
+    if (strict && !scene.Warnings.empty()) {
+        std::fprintf(stderr, "calmora: --strict: nothing was written\n");
         return 1;
     }
     std::vector<uint8_t> bytes = WriteProjectFile(scene.Project);

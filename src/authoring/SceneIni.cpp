@@ -1,11 +1,15 @@
 #include "authoring/SceneIni.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <string>
 
+#include "authoring/ClipConversion.h"
+#include "authoring/MaskColours.h"
 #include "authoring/MaskEncoder.h"
 #include "authoring/Png.h"
+#include "authoring/SceneIniNames.h"
 #include "platform/Cp1252.h"
 #include "platform/FileSystem.h"
 #include "platform/IniFile.h"
@@ -25,15 +29,54 @@ bool IsAbsolute(const std::string& path) {
     return (!path.empty() && (path[0] == '/' || path[0] == '\\')) || (path.size() > 1 && path[1] == ':');
 }
 
+// "the character 'x' at position n" of the first character of `utf8` that Windows-1252 cannot
+// hold, `bad` being its byte offset; positions count characters from 1.
+std::string DescribeCharacter(const std::string& utf8, size_t bad) {
+    size_t position = 1;
+    for (size_t i = 0; i < bad; ++i) {
+        if ((static_cast<unsigned char>(utf8[i]) & 0xC0) != 0x80) ++position;
+    }
+    size_t end = bad + 1;
+    while (end < utf8.size() && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80) ++end;
+    std::string character = utf8.substr(bad, end - bad);
+    if (!Utf8ToCp1252(character) && static_cast<unsigned char>(character[0]) < 0xC0) {
+        // A byte that starts no UTF-8 character is shown as its value.
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned char>(character[0]));
+        character = hex;
+    }
+    return "the character '" + character + "' at position " + std::to_string(position);
+}
+
 class Reader {
 public:
     explicit Reader(std::string path) : path_(std::move(path)), folder_(FolderOf(path_)) {}
 
-    [[noreturn]] void Fail(const std::string& section, const std::string& key, const std::string& what) const {
+    // "file:line: [section] key" with the parts that are known.
+    std::string Where(int line, const std::string& section, const std::string& key) const {
         std::string where = path_;
+        if (line > 0) where += ":" + std::to_string(line);
         if (!section.empty()) where += ": [" + section + "]";
-        if (!key.empty()) where += " " + key;
-        throw AuthoringError(where + ": " + what);
+        if (!key.empty()) where += (section.empty() ? ": " : " ") + key;
+        return where;
+    }
+
+    // The line of the key, else of its section's header.
+    int LineFor(const std::string& section, const std::string& key) const {
+        const int line = key.empty() ? 0 : ini_.LineOf(section, key);
+        return line > 0 ? line : ini_.LineOfSection(section);
+    }
+
+    [[noreturn]] void FailAt(int line, const std::string& section, const std::string& key, const std::string& what) const {
+        throw AuthoringError(Where(line, section, key) + ": " + what);
+    }
+
+    [[noreturn]] void Fail(const std::string& section, const std::string& key, const std::string& what) const {
+        FailAt(LineFor(section, key), section, key, what);
+    }
+
+    void Warn(const std::string& section, const std::string& key, const std::string& what) {
+        warnings_.push_back(Where(LineFor(section, key), section, key) + ": " + what);
     }
 
     void Load() {
@@ -41,7 +84,53 @@ public:
         if (!ReadWholeFile(path_, text)) Fail("", "", "cannot be read");
         if (text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
         ini_.LoadFromText(text);
+        CheckNames();
         if (!ini_.HasSection("Scene")) Fail("Scene", "", "the section is missing");
+    }
+
+    // Every line is a known section or key, given once: a misspelt key would otherwise leave its
+    // value at 0 without a word, and of a key given twice only the first counts.
+    void CheckNames() const {
+        struct Seen {
+            std::string Name;
+            int Line;
+        };
+        std::vector<Seen> sections;
+        std::vector<Seen> keys;  // of the current section
+        std::optional<std::vector<std::string>> known;
+        bool ignored = false;  // the keys of an unknown or repeated section are not checked
+        for (const IniFile::Entry& e : ini_.Entries()) {
+            if (e.Stray) FailAt(e.Line, "", "", "the line is neither a [Section], a Key=Value nor a ; comment");
+            if (e.Key.empty()) {
+                for (const Seen& s : sections) {
+                    if (EqualsIgnoreCase(s.Name, e.Section)) {
+                        FailAt(e.Line, e.Section, "", "the section is given twice (first at line " + std::to_string(s.Line) + ")");
+                    }
+                }
+                known = KnownKeysOf(e.Section);
+                if (!known) FailAt(e.Line, e.Section, "", "unknown section" + Suggest(e.Section, KnownSections()));
+                sections.push_back({e.Section, e.Line});
+                keys.clear();
+                ignored = false;
+                continue;
+            }
+            if (sections.empty()) FailAt(e.Line, "", e.Key, "the key comes before any [Section]");
+            if (ignored) continue;
+            if (std::none_of(known->begin(), known->end(), [&](const std::string& k) { return EqualsIgnoreCase(k, e.Key); })) {
+                FailAt(e.Line, e.Section, e.Key, "unknown key" + Suggest(e.Key, *known));
+            }
+            for (const Seen& k : keys) {
+                if (EqualsIgnoreCase(k.Name, e.Key)) {
+                    FailAt(e.Line, e.Section, e.Key, "the key is given twice (first at line " + std::to_string(k.Line) + ")");
+                }
+            }
+            keys.push_back({e.Key, e.Line});
+        }
+    }
+
+    static std::string Suggest(const std::string& name, const std::vector<std::string>& candidates) {
+        const std::string nearest = NearestName(name, candidates);
+        return nearest.empty() ? "" : "; did you mean " + nearest + "?";
     }
 
     int32_t Int(const std::string& section, const std::string& key, int32_t fallback, int64_t lo = INT32_MIN,
@@ -57,10 +146,21 @@ public:
     }
 
     std::string Text(const std::string& section, const std::string& key) const {
-        const std::string utf8 = UnescapeText(ini_.ReadString(section, key, ""));
-        size_t bad = 0;
-        const auto cp = Utf8ToCp1252(utf8, &bad);
-        if (!cp) Fail(section, key, "the character at byte " + std::to_string(bad) + " cannot be stored in Windows-1252");
+        const std::string raw = ini_.ReadString(section, key, "");
+        const std::string utf8 = UnescapeText(raw);
+        const auto cp = Utf8ToCp1252(utf8);
+        if (!cp) {
+            // Positions count in the value as written, unless only an escape makes it unusable.
+            size_t bad = 0;
+            std::string what;
+            if (!Utf8ToCp1252(raw, &bad)) {
+                what = DescribeCharacter(raw, bad);
+            } else {
+                Utf8ToCp1252(utf8, &bad);
+                what = DescribeCharacter(utf8, bad);
+            }
+            Fail(section, key, what + " cannot be stored in Windows-1252");
+        }
         return *cp;
     }
 
@@ -77,11 +177,13 @@ public:
     }
 
     const IniFile& Ini() const { return ini_; }
+    std::vector<std::string> TakeWarnings() { return std::move(warnings_); }
 
 private:
     std::string path_;
     std::string folder_;
     IniFile ini_;
+    std::vector<std::string> warnings_;
 };
 
 }  // namespace
@@ -131,7 +233,7 @@ std::string EscapeText(const std::string& text) {
     return out;
 }
 
-AuthoredScene ReadAuthoredScene(const std::string& iniPath) {
+AuthoredScene ReadAuthoredScene(const std::string& iniPath, const AuthoringOptions& options) {
     Reader reader(iniPath);
     reader.Load();
     AuthoredScene scene;
@@ -180,11 +282,14 @@ AuthoredScene ReadAuthoredScene(const std::string& iniPath) {
                     "the mask is " + std::to_string(mask.Width()) + " x " + std::to_string(mask.Height()) +
                         " but the picture is " + std::to_string(picture.Width()) + " x " + std::to_string(picture.Height()));
     }
-    try {
-        p.MaskRuns = EncodeMask(mask);
-    } catch (const MaskColourError& e) {
-        reader.Fail("Scene", "Mask", maskPath + ": " + e.what());
+    if (options.SnapMask) {
+        const int64_t snapped = SnapMaskColours(mask);
+        scene.Notes.push_back(maskPath + ": " + std::to_string(snapped) + " pixel" + (snapped == 1 ? "" : "s") +
+                              " snapped to the nearest region colour");
     }
+    const OffColours off = FindOffColours(mask);
+    if (off.Count > 0) reader.Fail("Scene", "Mask", maskPath + ": " + DescribeOffColours(off));
+    p.MaskRuns = EncodeMask(mask);
     Bitmap32 decoded;
     const unsigned regions = DecodeMask(p.MaskRuns, decoded);
 
@@ -228,6 +333,14 @@ AuthoredScene ReadAuthoredScene(const std::string& iniPath) {
         if ((regions & (1u << r)) != 0 && w.Period <= 0) {
             reader.Fail(s, "Period", "must be greater than 0: the mask uses region " + std::to_string(r + 1));
         }
+        if ((regions & (1u << r)) != 0 && w.Jitter == 0) {
+            const std::string still = ": the water of region " + std::to_string(r + 1) + " will not move";
+            if (w.Amplitude == 0) {
+                reader.Warn(s, "Amplitude", "0 with Jitter=0" + still);
+            } else if (w.HorzRipple == 0 && w.VertRipple == 0) {
+                reader.Warn(s, "HorzRipple", "HorzRipple and VertRipple are both 0 with Jitter=0" + still);
+            }
+        }
     }
 
     TWeatherParam& weather = p.Weather;
@@ -237,6 +350,14 @@ AuthoredScene ReadAuthoredScene(const std::string& iniPath) {
     weather.Angle = reader.Int("Weather", "Angle", 0);
     weather.DropLength = reader.Int("Weather", "DropLength", 0);
     weather.Opacity = reader.Int("Weather", "Opacity", 0, 0, 10);
+    if (weather.Kind < 0 || weather.Kind > 2) {
+        reader.Warn("Weather", "Kind", std::to_string(weather.Kind) + " is neither 0 (none), 1 (snow) nor 2 (rain): no weather will be seen");
+    } else if (weather.Kind == 2) {
+        if (weather.Count <= 0) reader.Warn("Weather", "Count", std::to_string(weather.Count) + " drops: no rain will be seen");
+        if (weather.DropLength == 0) reader.Warn("Weather", "DropLength", "0 draws drops of no length: no rain will be seen");
+    } else if (weather.Kind == 1 && weather.Count <= 0) {
+        reader.Warn("Weather", "Count", std::to_string(weather.Count) + " flakes: no snow will be seen");
+    }
 
     for (int i = 0; i < 8; ++i) {
         const std::string s = "Sound" + std::to_string(i + 1);
@@ -253,13 +374,20 @@ AuthoredScene ReadAuthoredScene(const std::string& iniPath) {
         const std::string file = reader.PathOf(s, "File");
         std::string name = reader.Text(s, "Name");
         std::vector<uint8_t> clip;
-        if (!file.empty()) {
+        if (!file.empty() && options.ReadClips) {
             clip = reader.FileBytes(s, "File", file);
+            std::string was;
+            if (auto converted = ConvertClipTo16Bit(clip, was)) {
+                clip = std::move(*converted);
+                scene.Notes.push_back(file + ": " + was + " converted to 16-bit PCM");
+            }
             try {
                 ParseWav(clip.data(), clip.size());
             } catch (const WavError& err) {
                 reader.Fail(s, "File", file + ": " + err.what());
             }
+        }
+        if (!file.empty()) {
             if (name.empty()) {
                 const auto base = Utf8ToCp1252(NameOf(file));
                 if (!base) reader.Fail(s, "File", "the file name cannot be stored in Windows-1252");
@@ -274,6 +402,7 @@ AuthoredScene ReadAuthoredScene(const std::string& iniPath) {
         e.MaxInterval = reader.Int(s, "MaxInterval", 0);
         scene.Clips.push_back(std::move(clip));
     }
+    scene.Warnings = reader.TakeWarnings();
     return scene;
 }
 

@@ -8,20 +8,31 @@
 
 namespace calmora {
 
-// An authoring error; the message names the file, the section and the key (or the pixel).
+// An authoring error; the message names the file, the line, the section and the key (or the pixel).
 class AuthoringError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+struct AuthoringOptions {
+    // Map every mask pixel to the nearest region colour instead of refusing the mask.
+    bool SnapMask = false;
+    // False: the clips' files are not read (for commands that show the scene but play no sound).
+    bool ReadClips = true;
 };
 
 struct AuthoredScene {
     ProjectFileData Project;
     // Clip bytes in sound order (package entries 2, 3, ...); empty for a sound without a file.
     std::vector<std::vector<uint8_t>> Clips;
+    // Values that pack but hide what they seem to ask for (rain without streaks...), worded like
+    // errors, and what was changed on the way in (clips converted, mask pixels snapped).
+    std::vector<std::string> Warnings;
+    std::vector<std::string> Notes;
 };
 
 // Reads scene.ini and the files it names; throws AuthoringError.
-AuthoredScene ReadAuthoredScene(const std::string& iniPath);
+AuthoredScene ReadAuthoredScene(const std::string& iniPath, const AuthoringOptions& options = {});
 
 // "\n" is a line break (CR LF), "\\" a backslash, "\xHH" any other byte.
 std::string UnescapeText(const std::string& text);

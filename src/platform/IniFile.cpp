@@ -267,6 +267,24 @@ void IniFile::WriteBool(const std::string& section, const std::string& key, bool
     WriteString(section, key, value ? "1" : "0");
 }
 
+std::vector<IniFile::Entry> IniFile::Entries() const {
+    std::vector<Entry> entries;
+    std::string section;
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        const Line& line = lines_[i];
+        const int number = static_cast<int>(i) + 1;
+        if (line.Kind == LineKind::Header) {
+            section = line.Name;
+            entries.push_back({number, section, "", false});
+        } else if (line.Kind == LineKind::Key) {
+            entries.push_back({number, section, line.Name, false});
+        } else if (line.Kind == LineKind::Comment && Trim(line.Text).front() != ';') {
+            entries.push_back({number, section, "", true});
+        }
+    }
+    return entries;
+}
+
 std::vector<std::string> IniFile::SectionNames() const {
     std::vector<std::string> names;
     for (const Span& span : Spans()) names.push_back(span.Name);

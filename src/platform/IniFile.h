@@ -51,6 +51,16 @@ public:
     void WriteInteger(const std::string& section, const std::string& key, int64_t value);
     void WriteBool(const std::string& section, const std::string& key, bool value);
 
+    // Every header and key line in file order, sections and keys given twice included, for a
+    // reader that checks the whole file rather than the values it reads.
+    struct Entry {
+        int Line = 0;          // 1-based
+        std::string Section;   // the header's name, or the section a key line is in
+        std::string Key;       // empty for a header
+        bool Stray = false;    // a line that is neither blank, a header, a key nor a ';' comment
+    };
+    std::vector<Entry> Entries() const;
+
     std::vector<std::string> SectionNames() const;
     // Key names of a section in file order.
     std::vector<std::string> KeyNames(const std::string& section) const;

@@ -6,12 +6,25 @@
 #include "platform/LittleEndian.h"
 
 namespace calmora {
+namespace {
 
-WavClip ParseWav(const uint8_t* data, size_t size) {
+constexpr uint16_t kExtensible = 0xFFFE;
+// The sub-format GUIDs of the extensible format are the format code followed by these 14 bytes.
+constexpr uint8_t kGuidTail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
+                                   0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+
+std::string FormatName(const WavLayout& w) {
+    if (w.Extensible) return "extensible format, sub-format " + std::to_string(w.Format);
+    return "format " + std::to_string(w.Format);
+}
+
+}  // namespace
+
+WavLayout ReadWavLayout(const uint8_t* data, size_t size) {
     if (size < 12 || std::memcmp(data, "RIFF", 4) != 0 || std::memcmp(data + 8, "WAVE", 4) != 0) {
         throw WavError("not a RIFF WAVE file");
     }
-    WavClip clip;
+    WavLayout w;
     bool haveFormat = false;
     bool haveData = false;
     size_t pos = 12;
@@ -21,23 +34,26 @@ WavClip ParseWav(const uint8_t* data, size_t size) {
         const size_t body = pos + 8;
         if (std::memcmp(chunk, "fmt ", 4) == 0) {
             if (length < 16 || length > size - body) throw WavError("the format chunk is cut short");
-            const uint16_t format = LoadLe16(data + body);
-            clip.Channels = LoadLe16(data + body + 2);
-            clip.SampleRate = static_cast<int>(LoadLe32(data + body + 4));
-            clip.BitsPerSample = LoadLe16(data + body + 14);
-            if (format != 1) throw WavError("not PCM (format " + std::to_string(format) + ")");
-            if (clip.Channels != 1 && clip.Channels != 2) throw WavError("only mono or stereo clips are supported");
-            if (clip.BitsPerSample != 8 && clip.BitsPerSample != 16) throw WavError("only 8- or 16-bit samples are supported");
-            if (clip.SampleRate < 1000 || clip.SampleRate > 192000) throw WavError("unsupported sample rate");
+            w.Format = LoadLe16(data + body);
+            w.Channels = LoadLe16(data + body + 2);
+            w.SampleRate = static_cast<int>(LoadLe32(data + body + 4));
+            w.BitsPerSample = LoadLe16(data + body + 14);
+            if (w.Format == kExtensible) {
+                // The real format is the sub-format GUID at offset 24 of the extension.
+                if (length < 40) throw WavError("the extensible format chunk is cut short");
+                w.Extensible = true;
+                const uint8_t* guid = data + body + 24;
+                w.Format = std::memcmp(guid + 2, kGuidTail, sizeof kGuidTail) == 0 ? LoadLe16(guid) : -1;
+            }
             haveFormat = true;
         } else if (std::memcmp(chunk, "data", 4) == 0) {
             if (!haveFormat) throw WavError("the data chunk comes before the format chunk");
             const size_t available = size - body;
             size_t bytes = length <= available ? length : available;  // a short last chunk is tolerated
-            const size_t frame = static_cast<size_t>(clip.Channels) * static_cast<size_t>(clip.BitsPerSample / 8);
-            bytes -= bytes % frame;
-            clip.DataOffset = body;
-            clip.DataSize = bytes;
+            const size_t frame = static_cast<size_t>(w.Channels) * static_cast<size_t>(w.BitsPerSample / 8);
+            if (frame != 0) bytes -= bytes % frame;
+            w.DataOffset = body;
+            w.DataSize = bytes;
             haveData = true;
         }
         if (length > size - body) break;
@@ -45,6 +61,21 @@ WavClip ParseWav(const uint8_t* data, size_t size) {
     }
     if (!haveFormat) throw WavError("no format chunk");
     if (!haveData) throw WavError("no data chunk");
+    return w;
+}
+
+WavClip ParseWav(const uint8_t* data, size_t size) {
+    const WavLayout w = ReadWavLayout(data, size);
+    if (w.Format != kWavPcm) throw WavError("not PCM (" + FormatName(w) + ")");
+    if (w.Channels != 1 && w.Channels != 2) throw WavError("only mono or stereo clips are supported");
+    if (w.BitsPerSample != 8 && w.BitsPerSample != 16) throw WavError("only 8- or 16-bit samples are supported");
+    if (w.SampleRate < 1000 || w.SampleRate > 192000) throw WavError("unsupported sample rate");
+    WavClip clip;
+    clip.Channels = w.Channels;
+    clip.SampleRate = w.SampleRate;
+    clip.BitsPerSample = w.BitsPerSample;
+    clip.DataOffset = w.DataOffset;
+    clip.DataSize = w.DataSize;
     return clip;
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 
 #include "authoring/DemoScene.h"
@@ -9,6 +10,7 @@
 #include "authoring/SceneIni.h"
 #include "authoring/Unpack.h"
 #include "platform/FileSystem.h"
+#include "platform/Wav.h"
 #include "scene/uFileIO.h"
 #include "scene/uQVProject.h"
 #include "support/Fixtures.h"
@@ -54,7 +56,154 @@ TEST(Authoring, TheDemoScenePacksLoadsAndRoundTripsThroughUnpack) {
         ini.replace(ini.find(section), section.size(), section + "File=sound" + std::to_string(i) + ".wav\n");
     }
     WriteText(out / "scene.ini", ini);
-    EXPECT_EQ(WriteProjectFile(ReadAuthoredScene(out / "scene.ini").Project), bytes);
+    const AuthoredScene again = ReadAuthoredScene(out / "scene.ini");
+    EXPECT_EQ(WriteProjectFile(again.Project), bytes);
+    // What unpack writes is itself a scene.ini that passes every check.
+    EXPECT_TRUE(again.Warnings.empty()) << again.Warnings.front();
+    EXPECT_TRUE(scene.Warnings.empty()) << scene.Warnings.front();
+}
+
+TEST(Authoring, SceneIniIsCheckedLikeCode) {
+    test::TempDir dir;
+    WriteDemoScene(dir.Path());
+    const std::string good = ReadText(dir / "scene.ini");
+    enum class Outcome { Error, Warning, Clean };
+    struct Case {
+        const char* Name;
+        std::function<std::string(std::string)> Edit;
+        const char* Expected;
+        Outcome Kind;
+    };
+    auto replace = [](const std::string& from, const std::string& to) {
+        return [from, to](std::string s) {
+            s.replace(s.find(from), from.size(), to);
+            return s;
+        };
+    };
+    auto append = [](const std::string& text) { return [text](const std::string& s) { return s + text; }; };
+    // The demo's scene.ini: [Scene] on line 2, [Wave1] on line 8 with Amplitude on 10, Speed on 12.
+    const Case cases[] = {
+        {"misspelt key", replace("Amplitude=4", "Amplitdue=4"),
+         "bad.ini:10: [Wave1] Amplitdue: unknown key; did you mean Amplitude?", Outcome::Error},
+        {"unknown key", replace("Amplitude=4", "Amplitude=4\nColour=3"), "bad.ini:11: [Wave1] Colour: unknown key",
+         Outcome::Error},
+        {"misspelt section", append("\n[Wether]\nKind=1\n"), "[Wether]: unknown section; did you mean Weather?",
+         Outcome::Error},
+        {"unknown section", append("\n[Lighting]\n"), "[Lighting]: unknown section", Outcome::Error},
+        {"section twice", append("\n[wave1]\nAmplitude=2\n"), "[wave1]: the section is given twice (first at line 8)",
+         Outcome::Error},
+        {"key twice", replace("Speed=12", "Speed=12\nspeed=13"),
+         "bad.ini:13: [Wave1] speed: the key is given twice (first at line 12)", Outcome::Error},
+        {"a line without =", replace("Amplitude=4", "Amplitude 4"), "bad.ini:10: the line is neither", Outcome::Error},
+        {"key before any section", [](const std::string& s) { return "Title=x\n" + s; },
+         "bad.ini:1: Title: the key comes before any [Section]", Outcome::Error},
+        {"old errors gain the line", replace("Speed=12", "Speed=fast"), "bad.ini:12: [Wave1] Speed: \"fast\" is not an integer",
+         Outcome::Error},
+        {"character position", replace("Title=Lake at dusk", "Title=Lake \xE2\x98\x83"),
+         "bad.ini:3: [Scene] Title: the character '\xE2\x98\x83' at position 6 cannot be stored in Windows-1252",
+         Outcome::Error},
+        {"rain without streaks", append("\n[Weather]\nKind=2\nCount=300\nDropLength=0\n"),
+         "[Weather] DropLength: 0 draws drops of no length: no rain will be seen", Outcome::Warning},
+        {"rain without drops", append("\n[Weather]\nKind=2\nCount=0\nDropLength=8\n"), "[Weather] Count: 0 drops: no rain",
+         Outcome::Warning},
+        {"snow without flakes", append("\n[Weather]\nKind=1\n"), "[Weather] Count: 0 flakes: no snow will be seen",
+         Outcome::Warning},
+        {"unknown weather", append("\n[Weather]\nKind=3\nCount=10\n"),
+         "[Weather] Kind: 3 is neither 0 (none), 1 (snow) nor 2 (rain)", Outcome::Warning},
+        {"still water", replace("Amplitude=4", "Amplitude=0"),
+         "bad.ini:10: [Wave1] Amplitude: 0 with Jitter=0: the water of region 1 will not move", Outcome::Warning},
+        {"no ripple direction", replace("VertRipple=1\nPerspective=1\nReflection=1", "VertRipple=0\nPerspective=1\nReflection=1"),
+         "[Wave1] HorzRipple: HorzRipple and VertRipple are both 0 with Jitter=0: the water of region 1 will not move",
+         Outcome::Warning},
+        {"jitter still moves the water", replace("Amplitude=3", "Amplitude=0"), "", Outcome::Clean},
+        {"an unused region may stand still", append("\n[Wave3]\nPeriod=90\n"), "", Outcome::Clean},
+        {"no weather", append("\n[Weather]\nKind=0\n"), "", Outcome::Clean},
+    };
+    for (const Case& c : cases) {
+        WriteText(dir / "bad.ini", c.Edit(good));
+        try {
+            const AuthoredScene scene = ReadAuthoredScene(dir / "bad.ini");
+            if (c.Kind == Outcome::Error) {
+                ADD_FAILURE() << c.Name << ": no error";
+            } else if (c.Kind == Outcome::Clean) {
+                EXPECT_TRUE(scene.Warnings.empty()) << c.Name << ": " << scene.Warnings.front();
+            } else {
+                bool found = false;
+                for (const std::string& w : scene.Warnings) found = found || w.find(c.Expected) != std::string::npos;
+                EXPECT_TRUE(found) << c.Name << ": " << (scene.Warnings.empty() ? "no warning" : scene.Warnings.front());
+            }
+        } catch (const AuthoringError& e) {
+            EXPECT_EQ(c.Kind, Outcome::Error) << c.Name << ": " << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.Expected), std::string::npos) << c.Name << ": " << e.what();
+        }
+    }
+}
+
+TEST(Authoring, ASoftEdgedMaskIsRefusedWithHelpAndSnapped) {
+    test::TempDir dir;
+    WriteDemoScene(dir.Path());
+    Bitmap32 mask = ReadPng(dir / "mask.png");
+    mask.Row(5)[10] = 0x101010;   // nearly black
+    mask.Row(12)[30] = 0xE000E0;  // nearly magenta
+    mask.Row(20)[60] = 0x0000E0;  // nearly blue
+    WritePng(dir / "mask.png", mask);
+    try {
+        ReadAuthoredScene(dir / "scene.ini");
+        ADD_FAILURE() << "a soft-edged mask was taken";
+    } catch (const AuthoringError& e) {
+        const std::string message = e.what();
+        for (const char* part : {"[Scene] Mask", "3 pixels have no region colour", "within (10, 5)-(60, 20)",
+                                 "black #000000 (region 0)", "blue #0000FF (region 1)", "magenta #FF00FF (region 2)",
+                                 "red #FF0000 (region 3)", "yellow #FFFF00 (region 4)", "calmora pack --snap-mask"}) {
+            EXPECT_NE(message.find(part), std::string::npos) << part << " missing in: " << message;
+        }
+    }
+    AuthoringOptions options;
+    options.SnapMask = true;
+    const AuthoredScene scene = ReadAuthoredScene(dir / "scene.ini", options);
+    ASSERT_EQ(scene.Notes.size(), 1u);
+    EXPECT_NE(scene.Notes[0].find("3 pixels snapped"), std::string::npos) << scene.Notes[0];
+    Bitmap32 decoded;
+    DecodeMask(scene.Project.MaskRuns, decoded);
+    EXPECT_EQ(ColorToRegion(decoded.Pixel(10, 5)), 0);
+    EXPECT_EQ(ColorToRegion(decoded.Pixel(30, 12)), 2);
+    EXPECT_EQ(ColorToRegion(decoded.Pixel(60, 20)), 1);
+}
+
+std::vector<int16_t> SamplesOf(const std::vector<uint8_t>& wav) {
+    const WavClip clip = ParseWav(wav.data(), wav.size());
+    EXPECT_EQ(clip.BitsPerSample, 16);
+    std::vector<int16_t> samples;
+    for (size_t i = 0; i + 1 < clip.DataSize; i += 2) {
+        samples.push_back(static_cast<int16_t>(wav[clip.DataOffset + i] | (wav[clip.DataOffset + i + 1] << 8)));
+    }
+    return samples;
+}
+
+TEST(Authoring, FloatAnd24BitClipsArePackedAs16BitPcm) {
+    test::TempDir dir;
+    WriteDemoScene(dir.Path());
+    std::vector<uint8_t> floats;
+    for (const float f : {0.0f, 0.5f, -1.0f, 1.0f, 2.0f}) {
+        uint8_t b[4];
+        std::memcpy(b, &f, 4);
+        floats.insert(floats.end(), b, b + 4);
+    }
+    test::WriteFile(dir / "water.wav", test::WavOf(3, 32, 1, 8000, floats));
+    // Stereo 24-bit: 0x123456, -1, the lowest value and the highest.
+    test::WriteFile(dir / "bird.wav", test::WavOf(1, 24, 2, 11025,
+                                                  {0x56, 0x34, 0x12, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x80, 0xFF, 0xFF, 0x7F}, true));
+    const AuthoredScene scene = ReadAuthoredScene(dir / "scene.ini");
+    ASSERT_EQ(scene.Clips.size(), 2u);
+    EXPECT_EQ(SamplesOf(scene.Clips[0]), (std::vector<int16_t>{0, 16384, -32767, 32767, 32767}));
+    EXPECT_EQ(SamplesOf(scene.Clips[1]), (std::vector<int16_t>{0x1234, -1, -32768, 32767}));
+    const WavClip bird = ParseWav(scene.Clips[1].data(), scene.Clips[1].size());
+    EXPECT_EQ(bird.Channels, 2);
+    EXPECT_EQ(bird.SampleRate, 11025);
+    ASSERT_EQ(scene.Notes.size(), 2u);
+    EXPECT_NE(scene.Notes[0].find("water.wav: 32-bit float converted to 16-bit PCM"), std::string::npos) << scene.Notes[0];
+    EXPECT_NE(scene.Notes[1].find("bird.wav: 24-bit PCM converted to 16-bit PCM"), std::string::npos) << scene.Notes[1];
+    EXPECT_EQ(scene.Project.Sounds[0].Name(), "water.wav");
 }
 
 TEST(Authoring, ErrorsNameTheFileTheSectionAndTheKey) {

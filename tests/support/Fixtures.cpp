@@ -7,6 +7,7 @@
 #include "authoring/MaskEncoder.h"
 #include "platform/FileSystem.h"
 #include "platform/Jpeg.h"
+#include "platform/LittleEndian.h"
 #include "scene/uFileIO.h"
 
 namespace calmora::test {
@@ -71,5 +72,32 @@ Bitmap32 MaskOf(const std::vector<std::string>& rows) {
 }
 
 std::vector<int32_t> RunsOf(const std::vector<std::string>& rows) { return EncodeMask(MaskOf(rows)); }
+
+std::vector<uint8_t> WavOf(int format, int bits, int channels, int sampleRate, const std::vector<uint8_t>& samples,
+                           bool extensible) {
+    const uint32_t formatBytes = extensible ? 40 : 16;
+    const auto block = static_cast<uint16_t>(channels * bits / 8);
+    std::vector<uint8_t> out{'R', 'I', 'F', 'F'};
+    AppendLe32(out, static_cast<uint32_t>(4 + 8 + formatBytes + 8 + samples.size()));
+    out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    AppendLe32(out, formatBytes);
+    AppendLe16(out, static_cast<uint16_t>(extensible ? 0xFFFE : format));
+    AppendLe16(out, static_cast<uint16_t>(channels));
+    AppendLe32(out, static_cast<uint32_t>(sampleRate));
+    AppendLe32(out, static_cast<uint32_t>(sampleRate) * block);
+    AppendLe16(out, block);
+    AppendLe16(out, static_cast<uint16_t>(bits));
+    if (extensible) {
+        AppendLe16(out, 22);                                  // extension size
+        AppendLe16(out, static_cast<uint16_t>(bits));         // valid bits
+        AppendLe32(out, channels == 1 ? 0x4u : 0x3u);         // speaker mask
+        AppendLe16(out, static_cast<uint16_t>(format));       // the sub-format GUID
+        out.insert(out.end(), {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71});
+    }
+    out.insert(out.end(), {'d', 'a', 't', 'a'});
+    AppendLe32(out, static_cast<uint32_t>(samples.size()));
+    out.insert(out.end(), samples.begin(), samples.end());
+    return out;
+}
 
 }  // namespace calmora::test

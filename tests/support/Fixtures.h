@@ -41,4 +41,9 @@ std::vector<int32_t> RunsOf(const std::vector<std::string>& rows);
 // A mask bitmap from rows of digits 0..4.
 Bitmap32 MaskOf(const std::vector<std::string>& rows);
 
+// A WAV of any format code and sample width around the given sample bytes; `extensible` writes
+// format 0xFFFE with `format` as the sub-format GUID's code.
+std::vector<uint8_t> WavOf(int format, int bits, int channels, int sampleRate, const std::vector<uint8_t>& samples,
+                           bool extensible = false);
+
 }  // namespace calmora::test

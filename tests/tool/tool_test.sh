@@ -69,8 +69,46 @@ expect_exit 1 "$tool" extract Lake.scr /nonexistent/dir/p.qvp
 grep -q "/nonexistent/dir/p.qvp" err.txt || fail "extract does not name the unwritable target"
 sed 's/Period=360/Period=0/' demo/scene.ini > demo/bad.ini
 expect_exit 1 "$tool" pack demo/bad.ini -o bad.qvp
-grep -q "bad.ini: \[Wave1\] Period" err.txt || fail "pack error does not name file, section and key: $(cat err.txt)"
+grep -q "bad.ini:[0-9]*: \[Wave1\] Period" err.txt || fail "pack error does not name file, line, section and key: $(cat err.txt)"
 [ -e bad.qvp ] && fail "a failed pack left an output"
+sed 's/^Amplitude=4$/Amplitdue=4/' demo/scene.ini > demo/typo.ini
+expect_exit 1 "$tool" pack demo/typo.ini -o typo.qvp
+grep -q "typo.ini:10: \[Wave1\] Amplitdue: unknown key; did you mean Amplitude?" err.txt || fail "a misspelt key: $(cat err.txt)"
+
+# Values that hide what they seem to ask for are warnings; --strict makes them errors.
+{ cat demo/scene.ini; printf '\n[Weather]\nKind=2\nCount=300\nDropLength=0\n'; } > demo/rain.ini
+expect_exit 0 "$tool" pack demo/rain.ini -o rain.qvp
+grep -q "warning: demo/rain.ini:[0-9]*: \[Weather\] DropLength: .*no rain will be seen" err.txt || fail "no warning for rain without streaks: $(cat err.txt)"
+[ -s rain.qvp ] || fail "a warning kept pack from writing"
+expect_exit 1 "$tool" pack demo/rain.ini --strict -o strict.qvp
+grep -q "DropLength" err.txt || fail "--strict does not name the warning: $(cat err.txt)"
+[ -e strict.qvp ] && fail "pack --strict wrote an output despite a warning"
+expect_exit 0 "$tool" pack demo/scene.ini --strict -o strict.qvp
+[ -s err.txt ] && fail "the demo scene is not clean: $(cat err.txt)"
+cmp -s strict.qvp demo.qvp || fail "--strict changed the packed bytes"
+
+# A soft-edged mask is refused with what to do about it; --snap-mask mends it.
+mkdir -p soft
+cp demo/scene.ini demo/lake.jpg demo/water.wav demo/bird.wav soft/
+/usr/bin/convert demo/mask.png -blur 0x2 -depth 8 PNG24:soft/mask.png
+expect_exit 1 "$tool" pack soft/scene.ini -o soft.qvp
+grep -q "pixels have no region colour, within (" err.txt || fail "a soft mask: no count or box: $(cat err.txt)"
+grep -q "calmora pack --snap-mask" err.txt || fail "a soft mask: no fix named: $(cat err.txt)"
+expect_exit 0 "$tool" pack soft/scene.ini --snap-mask -o soft.qvp
+grep -q "soft/mask.png: [1-9][0-9]* pixels snapped to the nearest region colour" err.txt || fail "--snap-mask does not say how many pixels changed: $(cat err.txt)"
+expect_exit 0 "$tool" info soft.qvp
+
+# info, render and bench take the authoring scene.ini as it is.
+expect_exit 0 "$tool" info demo/scene.ini
+cmp -s out.txt info.json || fail "info of scene.ini differs from info of the packed scene"
+[ -s err.txt ] && fail "info of scene.ini wrote to stderr: $(cat err.txt)"
+cp demo/scene.ini demo/UPPER.INI
+expect_exit 0 "$tool" info demo/UPPER.INI
+expect_exit 0 "$tool" render demo/snow.ini -o r-ini --frames 1
+[ -f r-ini/frame-0001.png ] || fail "render of snow.ini wrote no frame"
+expect_exit 0 "$tool" bench demo/scene.ini --frames 2
+expect_exit 1 "$tool" info demo/typo.ini
+grep -q "unknown key" err.txt || fail "info of a broken scene.ini: $(cat err.txt)"
 
 # Usage errors: exit 2 with the usage on stderr, nothing on stdout.
 expect_exit 2 "$tool"
