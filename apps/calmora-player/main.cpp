@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "backends/sdl/GtkConfigDialog.h"
+#include "backends/sdl/LibraryLog.h"
 #include "backends/sdl/LockFile.h"
 #include "backends/sdl/PlayerSwitches.h"
 #include "backends/sdl/SdlPreview.h"
@@ -140,6 +141,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     const PlayerCommand command = ParsePlayerCommand(args, std::getenv("XSCREENSAVER_WINDOW"));
+    // Before any library runs: what they say goes to our log, silent unless --verbose.
+    RouteLibraryMessages(command.Verbose);
     if (!command.Error.empty()) {
         std::fprintf(stderr, "calmora-player: %s\n%s", command.Error.c_str(), PlayerUsage(NameOf(args[0])).c_str());
         return 2;

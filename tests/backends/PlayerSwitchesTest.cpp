@@ -90,6 +90,27 @@ TEST(PlayerSwitches, OptionFlagsOverrideTheSettings) {
     EXPECT_FALSE(ApplyOverrides(file, last.Overrides).Stretch);
 }
 
+TEST(PlayerSwitches, VerboseGoesWithEveryForm) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"lake", "--verbose"},
+        {"lake.scr", "/s", "--verbose"},
+        {"lake", "--verbose", "--fullscreen"},
+        {"lake", "--configure", "--verbose"},
+        {"lake", "-window-id", "0x1a00005", "--verbose", "-fps"},
+        {"lake", "--verbose", "-root"},
+    };
+    for (const auto& args : cases) {
+        const PlayerCommand c = ParsePlayerCommand(args, nullptr);
+        EXPECT_TRUE(c.Error.empty()) << args.back() << ": " << c.Error;
+        EXPECT_TRUE(c.Verbose) << args.back();
+    }
+    // The switch is not an argument of the table: the form stays the one the rest chooses.
+    EXPECT_EQ(ModeOf(ParsePlayerCommand({"lake", "--verbose"}, nullptr)), RunMode::ShowWindowed);
+    EXPECT_EQ(ModeOf(ParsePlayerCommand({"lake.scr", "--verbose"}, nullptr)), RunMode::Configure);
+    EXPECT_FALSE(ParsePlayerCommand({"lake", "--fullscreen"}, nullptr).Verbose);
+    EXPECT_NE(PlayerUsage("lake").find("--verbose"), std::string::npos);
+}
+
 TEST(PlayerSwitches, UsageErrors) {
     const std::vector<std::vector<std::string>> cases = {
         {"lake", "--speed"},          {"lake", "--speed", "fast"},    {"lake", "--speed", "-5"},

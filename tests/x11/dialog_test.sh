@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The configuration dialog on GTK 3 under Xvfb, driven by clicks: it shows the scene's picture and
-# animates it with Auto Preview; OK writes the four keys; Cancel writes nothing.
+# animates it with Auto Preview; OK writes the four keys; Cancel writes nothing; Enter is OK and
+# Escape is Cancel.
 # Usage: dialog_test.sh PLAYER CALMORA HELPER
 PLAYER=$1 CALMORA=$2 HELPER=$3
 . "$(dirname "$0")/common.sh"
@@ -59,5 +60,26 @@ click 337 80     # Reset (already 10: nothing)
 click 337 292    # Cancel
 wait_for dead $DIALOG || fail "Cancel did not close the dialog"
 [ "$(md5sum < "$ini")" = "$before" ] || fail "Cancel changed the settings file"
+[ -z "$(temp_files)" ] || fail "temporary files left: $(temp_files)"
+key() {  # key NAME: typed into the dialog (no window manager: the focus follows the pointer)
+  xdotool mousemove $((DX + 150)) $((DY + 300)) key "$1"
+}
+
+echo "== Escape"
+rm -f "$ini"
+open_dialog
+click 306 108    # Stretch off
+key Escape
+wait_for dead $DIALOG || fail "Escape did not close the dialog"
+[ ! -e "$ini" ] || fail "Escape wrote a settings file: $(cat "$ini")"
+
+echo "== Enter"
+open_dialog
+click 306 108    # Stretch off
+key Return
+wait_for dead $DIALOG || fail "Enter did not close the dialog"
+[ -f "$ini" ] || fail "Enter wrote no settings file"
+cat "$ini"
+grep -q '^Stretch=0' "$ini" || fail "Enter did not write the settings the dialog showed"
 [ -z "$(temp_files)" ] || fail "temporary files left: $(temp_files)"
 echo "dialog_test: 1 passed, 0 failed"

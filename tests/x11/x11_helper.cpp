@@ -1,6 +1,6 @@
-// What the X11 tests need besides the player: a window of their own to draw into, a test tone,
-// the peak level of recorded audio, and a comparison of two screenshots inside and outside a
-// rectangle.
+// What the X11 tests need besides the player: a window of their own to draw into, a window
+// manager's request to close a window, a test tone, the peak level of recorded audio, and a
+// comparison of two screenshots inside and outside a rectangle.
 #include <X11/Xlib.h>
 
 #include <cmath>
@@ -22,6 +22,7 @@ void OnStop(int) { gStop = 1; }
 int Usage() {
     std::fprintf(stderr,
                  "usage: x11_helper window W H X Y          (prints the id, lives until SIGTERM)\n"
+                 "       x11_helper close ID                 (asks the window to close, as a window manager does)\n"
                  "       x11_helper tone FILE PEAK SECONDS   (441 Hz sine, 44100 Hz mono 16-bit)\n"
                  "       x11_helper peak RAW SKIP_BYTES      (largest |sample| of signed 16-bit samples)\n"
                  "       x11_helper diff A.png B.png X0 Y0 X1 Y1  (changed pixels inside and outside)\n");
@@ -49,6 +50,23 @@ int MakeWindow(int w, int h, int x, int y) {
         usleep(20000);
     }
     XDestroyWindow(display, window);
+    XCloseDisplay(display);
+    return 0;
+}
+
+// The close button of a window manager: WM_DELETE_WINDOW, which the tests' Xvfb has nobody to send.
+int CloseWindow(unsigned long window) {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) return 1;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XSync(display, False);
     XCloseDisplay(display);
     return 0;
 }
@@ -81,6 +99,7 @@ int main(int argc, char** argv) {
     const std::vector<std::string> a(argv, argv + argc);
     try {
         if (a.size() == 6 && a[1] == "window") return MakeWindow(std::stoi(a[2]), std::stoi(a[3]), std::stoi(a[4]), std::stoi(a[5]));
+        if (a.size() == 3 && a[1] == "close") return CloseWindow(std::stoul(a[2]));
         if (a.size() == 5 && a[1] == "tone") return Tone(a[2], std::stoi(a[3]), std::stod(a[4]));
         if (a.size() == 4 && a[1] == "peak") return Peak(a[2], std::stol(a[3]));
         if (a.size() == 8 && a[1] == "diff") {

@@ -4,19 +4,31 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "backends/sdl/SdlAudio.h"
 #include "host/ConfigLayout.h"
 #include "platform/Cp1252.h"
+#include "scene/uCommonConst.h"
 
 namespace calmora::sdl {
 namespace {
 
 constexpr int kWidth = kConfigClientWidth;
 constexpr int kHeight = kConfigClientHeight;
+
+// With this variable set the dialog prints, once it is shown, each control's box, the size GTK
+// would like it to have and the box of the frame it sits in, and then cancels itself: the tests
+// check that no text is cut off and no control leaves its frame, whatever the font's scale.
+constexpr const char* kCheckLayoutVariable = "CALMORA_CHECK_LAYOUT";
+
+// The speed caption tells the speed the slider stands at, from the speed table.
+std::string SpeedCaption(int position) { return "Speed " + std::to_string(SpeedTableAt(position)) + " %"; }
 
 void Grey(cairo_t* cr, int n) { cairo_set_source_rgb(cr, n / 255.0, n / 255.0, n / 255.0); }
 
@@ -53,12 +65,30 @@ public:
         gtk_window_set_position(GTK_WINDOW(window_), GTK_WIN_POS_CENTER);
         gtk_window_set_type_hint(GTK_WINDOW(window_), GDK_WINDOW_TYPE_HINT_DIALOG);
         g_signal_connect(window_, "delete-event", G_CALLBACK(OnDelete), this);
+        g_signal_connect(window_, "key-press-event", G_CALLBACK(OnKey), this);
 
         GtkCssProvider* css = gtk_css_provider_new();
         gtk_css_provider_load_from_data(css,
-                                        "* { font-family: Tahoma, sans-serif; font-size: 11px; }\n"
+                                        // 8.25 pt is Tahoma's 11 pixels at 96 DPI, and grows
+                                        // with the desktop's text scaling (pixels would not).
+                                        // Liberation Sans is the nearest in width where Tahoma
+                                        // is missing.
+                                        "* { font-family: Tahoma, 'Liberation Sans', Arial, sans-serif;"
+                                        " font-size: 8.25pt; }\n"
                                         "#title { font-weight: bold; }\n"
-                                        "button { padding: 0 4px; min-height: 0; }\n",
+                                        "button { padding: 0 4px; min-height: 0; }\n"
+                                        // Check boxes as small as the Windows ones, so that
+                                        // their captions fit the table's boxes at 100 %.
+                                        "checkbutton { padding: 0; }\n"
+                                        "checkbutton check { min-width: 11px; min-height: 11px;"
+                                        " margin: 0 3px 0 0; padding: 0; }\n"
+                                        // A slim slider: knob, trough and ticks in the track
+                                        // bar's 20 pixels without overlapping.
+                                        "scale { padding: 0 4px; }\n"
+                                        "scale trough { min-height: 2px; }\n"
+                                        "scale slider { min-width: 8px; min-height: 8px; margin: -4px; }\n"
+                                        "scale marks.bottom { margin-top: 1px; }\n"
+                                        "scale mark indicator { min-height: 3px; }\n",
                                         -1, nullptr);
         gtk_style_context_add_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(css),
                                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
@@ -74,11 +104,11 @@ public:
         gtk_widget_set_size_request(background_, kWidth, kHeight);
         gtk_widget_set_can_focus(background_, TRUE);
         g_signal_connect(background_, "draw", G_CALLBACK(OnDrawBackground), this);
-        Put(background_, 0, 0, kWidth, kHeight);
+        gtk_fixed_put(GTK_FIXED(fixed_), background_, 0, 0);
 
         preview_ = gtk_drawing_area_new();
         g_signal_connect(preview_, "draw", G_CALLBACK(OnDrawPreview), this);
-        Put(preview_, BoxInClient(ConfigItem::PreviewImage));
+        Put(preview_, "PreviewImage", ConfigItem::PreviewImage);
 
         title_ = Label("Title", ConfigItem::Title);
         gtk_widget_set_name(title_, "title");
@@ -87,7 +117,12 @@ public:
         gtk_label_set_line_wrap(GTK_LABEL(description_), TRUE);
         gtk_label_set_yalign(GTK_LABEL(description_), 0);
         gtk_label_set_max_width_chars(GTK_LABEL(description_), 40);
-        Label("Speed", ConfigItem::SpeedLabel);
+        // The caption spans the slider's width, wide enough for the percentage it shows.
+        speedLabel_ = gtk_label_new(SpeedCaption(0).c_str());
+        gtk_label_set_xalign(GTK_LABEL(speedLabel_), 0.5);
+        const LayoutBox speedBar = BoxInClient(ConfigItem::SpeedBar);
+        const LayoutBox speedLabel = BoxInClient(ConfigItem::SpeedLabel);
+        Put(speedLabel_, "SpeedLabel", ConfigItem::Panel3, {speedBar.Left, speedLabel.Top, speedBar.Width, speedLabel.Height});
 
         speed_ = gtk_scale_new_with_range(GTK_ORIENTATION_HORIZONTAL, 0, 20, 1);
         gtk_scale_set_draw_value(GTK_SCALE(speed_), FALSE);
@@ -98,24 +133,26 @@ public:
         // GTK draws the scale's trough lower in its box than the track bar's channel: 4 up.
         LayoutBox speedBox = BoxInClient(ConfigItem::SpeedBar);
         speedBox.Top -= 4;
-        Put(speed_, speedBox);
+        Put(speed_, "SpeedBar", ConfigItem::Panel3, speedBox);
 
         GtkWidget* reset = gtk_button_new_with_label("Reset");
         gtk_widget_set_can_focus(reset, FALSE);
         g_signal_connect(reset, "clicked", G_CALLBACK(OnReset), this);
-        Put(reset, BoxInClient(ConfigItem::Reset));
+        Put(reset, "Reset", ConfigItem::Reset);
 
-        boxes_[Index(ConfigCheck::Stretch)] = Check("Stretch", ConfigCheck::Stretch, ConfigItem::Stretch);
-        boxes_[Index(ConfigCheck::Proportional)] = Check("Proportional", ConfigCheck::Proportional, ConfigItem::Proportional);
-        boxes_[Index(ConfigCheck::Sound)] = Check("Sound", ConfigCheck::Sound, ConfigItem::Sound);
-        boxes_[Index(ConfigCheck::AutoPreview)] = Check("Auto Preview", ConfigCheck::AutoPreview, ConfigItem::AutoPreview);
+        boxes_[Index(ConfigCheck::Stretch)] = Check("Stretch", "Stretch", ConfigCheck::Stretch, ConfigItem::Stretch);
+        boxes_[Index(ConfigCheck::Proportional)] =
+            Check("Proportional", "Proportional", ConfigCheck::Proportional, ConfigItem::Proportional);
+        boxes_[Index(ConfigCheck::Sound)] = Check("Sound", "Sound", ConfigCheck::Sound, ConfigItem::Sound);
+        boxes_[Index(ConfigCheck::AutoPreview)] =
+            Check("Auto Preview", "AutoPreview", ConfigCheck::AutoPreview, ConfigItem::AutoPreview);
 
         ok_ = gtk_button_new_with_label("OK");
         g_signal_connect(ok_, "clicked", G_CALLBACK(OnOk), this);
-        Put(ok_, BoxInClient(ConfigItem::Ok));
+        Put(ok_, "Ok", ConfigItem::Ok);
         cancel_ = gtk_button_new_with_label("Cancel");
         g_signal_connect(cancel_, "clicked", G_CALLBACK(OnCancel), this);
-        Put(cancel_, BoxInClient(ConfigItem::Cancel));
+        Put(cancel_, "Cancel", ConfigItem::Cancel);
 
         // Keyboard focus order of the dialog.
         GList* chain = nullptr;
@@ -129,7 +166,11 @@ public:
 
         image_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, TfmCOnfig::kPreviewWidth, TfmCOnfig::kPreviewHeight);
         gtk_widget_show_all(window_);
+        Fit();
     }
+
+    // Prints the layout once the dialog is on the screen, then cancels it (kCheckLayoutVariable).
+    void CheckLayoutWhenShown() { firstDraw_ = g_signal_connect_after(window_, "draw", G_CALLBACK(OnFirstDraw), this); }
 
     ~GtkConfigView() override {
         SetTimer(false);
@@ -144,13 +185,17 @@ public:
     }
 
     // ConfigView
-    void SetSpeedPosition(int position) override { gtk_range_set_value(GTK_RANGE(speed_), position); }
+    void SetSpeedPosition(int position) override {
+        gtk_range_set_value(GTK_RANGE(speed_), position);
+        gtk_label_set_text(GTK_LABEL(speedLabel_), SpeedCaption(position).c_str());
+    }
     void SetChecked(ConfigCheck box, bool checked) override {
         gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(boxes_[Index(box)]), checked);
     }
     void SetEnabled(ConfigCheck box, bool enabled) override { gtk_widget_set_sensitive(boxes_[Index(box)], enabled); }
     void SetLabel(ConfigLabel label, const std::string& text) override {
         gtk_label_set_text(GTK_LABEL(label == ConfigLabel::Title ? title_ : description_), ForLabel(text).c_str());
+        Fit();
     }
     void SetPreviewImage(const Bitmap32& picture) override {
         // Cairo's RGB24 is the frame's own layout: 32 bits, blue in the low byte.
@@ -195,24 +240,125 @@ public:
 private:
     static int Index(ConfigCheck box) { return static_cast<int>(box); }
 
-    // All widgets sit in one GtkFixed the size of the client area, at the boxes of the layout.
-    void Put(GtkWidget* widget, int x, int y, int w, int h) {
-        gtk_widget_set_size_request(widget, w, h);
-        gtk_fixed_put(GTK_FIXED(fixed_), widget, x, y);
+    // A control at its box of the layout (client coordinates at 96 DPI) inside the frame of the
+    // panel `frame`; the box is scaled with the whole dialog when the text needs more room.
+    struct Placed {
+        GtkWidget* Widget;
+        const char* Name;
+        ConfigItem Frame;
+        LayoutBox Box;
+    };
+
+    // All widgets sit in one GtkFixed the size of the client area.
+    void Put(GtkWidget* widget, const char* name, ConfigItem frame, const LayoutBox& box) {
+        placed_.push_back({widget, name, frame, box});
+        gtk_fixed_put(GTK_FIXED(fixed_), widget, box.Left, box.Top);
     }
-    void Put(GtkWidget* widget, const LayoutBox& box) { Put(widget, box.Left, box.Top, box.Width, box.Height); }
+    void Put(GtkWidget* widget, const char* name, ConfigItem item) {
+        Put(widget, name, PlaceOf(item).Parent, BoxInClient(item));
+    }
     GtkWidget* Label(const char* text, ConfigItem item) {
         GtkWidget* label = gtk_label_new(text);
         gtk_label_set_xalign(GTK_LABEL(label), 0);
-        Put(label, BoxInClient(item));
+        Put(label, text, item);
         return label;
     }
-    GtkWidget* Check(const char* text, ConfigCheck box, ConfigItem item) {
+    GtkWidget* Check(const char* text, const char* name, ConfigCheck box, ConfigItem item) {
         GtkWidget* check = gtk_check_button_new_with_label(text);
         g_object_set_data(G_OBJECT(check), "calmora-box", GINT_TO_POINTER(Index(box) + 1));
         g_signal_connect(check, "toggled", G_CALLBACK(OnToggled), this);
-        Put(check, BoxInClient(item));
+        // A check box reaches to 2 pixels inside its panel's edge: the caption's
+        // font here is not Windows' Tahoma, and the room to its right is empty anyway.
+        const ControlPlace& place = PlaceOf(item);
+        LayoutBox checkBox = BoxInClient(item);
+        checkBox.Width = std::max(checkBox.Width, PlaceOf(place.Parent).Box.Width - place.Box.Left - 2);
+        Put(check, name, place.Parent, checkBox);
         return check;
+    }
+
+    // A box of the layout at the dialog's scale. Left and top edges round down, right and bottom
+    // edges up: a box never shrinks below its scaled size and stays inside its scaled frame.
+    LayoutBox Scaled(const LayoutBox& box) const {
+        const int left = static_cast<int>(std::floor(box.Left * scale_));
+        const int top = static_cast<int>(std::floor(box.Top * scale_));
+        const int right = static_cast<int>(std::ceil((box.Left + box.Width) * scale_));
+        const int bottom = static_cast<int>(std::ceil((box.Top + box.Height) * scale_));
+        return {left, top, right - left, bottom - top};
+    }
+    LayoutBox FrameBox(ConfigItem frame) const {
+        return Scaled(frame == ConfigItem::Client ? LayoutBox{0, 0, kWidth, kHeight} : BoxInClient(frame));
+    }
+
+    // The size GTK would like the widget to have at the given width, its size request aside.
+    static void Preferred(GtkWidget* widget, int width, int& preferredWidth, int& preferredHeight) {
+        int requestWidth = -1;
+        int requestHeight = -1;
+        gtk_widget_get_size_request(widget, &requestWidth, &requestHeight);
+        gtk_widget_set_size_request(widget, -1, -1);
+        int minimum = 0;
+        gtk_widget_get_preferred_width(widget, &minimum, &preferredWidth);
+        gtk_widget_get_preferred_height_for_width(widget, std::max(width, minimum), &minimum, &preferredHeight);
+        gtk_widget_set_size_request(widget, requestWidth, requestHeight);
+    }
+
+    // The room a control needs. The title and the description are the scene's text: the title
+    // shortens with an ellipsis and the description wraps and ends at its frame, as on Windows,
+    // so only one line of their text must fit.
+    void Needed(const Placed& placed, int width, int& neededWidth, int& neededHeight) const {
+        Preferred(placed.Widget, width, neededWidth, neededHeight);
+        if (placed.Widget == title_ || placed.Widget == description_) {
+            PangoLayout* line = gtk_widget_create_pango_layout(placed.Widget, "Ag");
+            int lineWidth = 0;
+            pango_layout_get_pixel_size(line, &lineWidth, &neededHeight);
+            g_object_unref(line);
+            neededWidth = 0;
+        }
+    }
+
+    // Places the controls at the table's boxes when their text fits them (the dialog is then the
+    // table's size), else at the smallest scale of the whole layout at which every one fits: a
+    // larger font makes a larger dialog rather than cut-off captions.
+    void Fit() {
+        if (placed_.empty()) return;
+        scale_ = 1.0;
+        for (int pass = 0; pass < 8; ++pass) {
+            double needed = scale_;
+            for (const Placed& placed : placed_) {
+                int width = 0;
+                int height = 0;
+                Needed(placed, Scaled(placed.Box).Width, width, height);
+                needed = std::max({needed, static_cast<double>(width) / placed.Box.Width,
+                                   static_cast<double>(height) / placed.Box.Height});
+            }
+            if (needed <= scale_) break;
+            scale_ = needed;
+        }
+        const LayoutBox client = FrameBox(ConfigItem::Client);
+        gtk_widget_set_size_request(fixed_, client.Width, client.Height);
+        gtk_widget_set_size_request(background_, client.Width, client.Height);
+        for (const Placed& placed : placed_) {
+            const LayoutBox box = Scaled(placed.Box);
+            gtk_widget_set_size_request(placed.Widget, box.Width, box.Height);
+            gtk_fixed_move(GTK_FIXED(fixed_), placed.Widget, box.Left, box.Top);
+        }
+    }
+
+    // One line per control: its name, its allocation, the size it needs and its frame's box.
+    void PrintLayout() const {
+        GtkAllocation window;
+        gtk_widget_get_allocation(fixed_, &window);
+        std::printf("window %d %d scale %.3f\n", window.width, window.height, scale_);
+        for (const Placed& placed : placed_) {
+            GtkAllocation a;
+            gtk_widget_get_allocation(placed.Widget, &a);
+            int width = 0;
+            int height = 0;
+            Needed(placed, a.width, width, height);
+            const LayoutBox frame = FrameBox(placed.Frame);
+            std::printf("widget %s allocation %d %d %d %d needs %d %d frame %d %d %d %d\n", placed.Name, a.x, a.y,
+                        a.width, a.height, width, height, frame.Left, frame.Top, frame.Width, frame.Height);
+        }
+        std::fflush(stdout);
     }
 
     static gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer self) {
@@ -225,7 +371,37 @@ private:
                                                               gtk_toggle_button_get_active(button) != FALSE);
     }
     static void OnSpeed(GtkRange* range, gpointer self) {
-        static_cast<GtkConfigView*>(self)->form_->SetSpeedPosition(static_cast<int>(gtk_range_get_value(range) + 0.5));
+        auto* view = static_cast<GtkConfigView*>(self);
+        const int position = static_cast<int>(gtk_range_get_value(range) + 0.5);
+        gtk_label_set_text(GTK_LABEL(view->speedLabel_), SpeedCaption(position).c_str());
+        view->form_->SetSpeedPosition(position);
+    }
+    // Escape is Cancel; Enter is OK, unless it presses the push button that has the focus.
+    static gboolean OnKey(GtkWidget* window, GdkEventKey* event, gpointer self) {
+        auto* view = static_cast<GtkConfigView*>(self);
+        if (event->keyval == GDK_KEY_Escape) {
+            view->form_->btnCancelClick();
+            return TRUE;
+        }
+        if (event->keyval == GDK_KEY_Return || event->keyval == GDK_KEY_KP_Enter || event->keyval == GDK_KEY_ISO_Enter) {
+            GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(window));
+            if (focus != nullptr && (focus == view->ok_ || focus == view->cancel_)) return FALSE;
+            view->form_->MyButton21Click();
+            return TRUE;
+        }
+        return FALSE;
+    }
+    static gboolean OnFirstDraw(GtkWidget* window, cairo_t*, gpointer self) {
+        auto* view = static_cast<GtkConfigView*>(self);
+        g_signal_handler_disconnect(window, view->firstDraw_);
+        g_idle_add(OnCheckLayout, self);
+        return FALSE;
+    }
+    static gboolean OnCheckLayout(gpointer self) {
+        auto* view = static_cast<GtkConfigView*>(self);
+        view->PrintLayout();
+        view->form_->btnCancelClick();
+        return G_SOURCE_REMOVE;
     }
     static void OnReset(GtkButton*, gpointer self) { static_cast<GtkConfigView*>(self)->form_->SpeedButton6Click(); }
     static void OnOk(GtkButton*, gpointer self) { static_cast<GtkConfigView*>(self)->form_->MyButton21Click(); }
@@ -238,27 +414,31 @@ private:
     static gboolean OnDrawPreview(GtkWidget*, cairo_t* cr, gpointer self) {
         auto* view = static_cast<GtkConfigView*>(self);
         if (!view->hasImage_) return FALSE;
+        cairo_scale(cr, view->scale_, view->scale_);
         cairo_set_source_surface(cr, view->image_, 0, 0);
         cairo_paint(cr);
         return TRUE;
     }
     // The panels are not widgets here: each is painted, parents first, as its ground and then
     // its shapes, at its place in the client area.
-    static gboolean OnDrawBackground(GtkWidget*, cairo_t* cr, gpointer) {
+    static gboolean OnDrawBackground(GtkWidget*, cairo_t* cr, gpointer self) {
+        const auto* view = static_cast<const GtkConfigView*>(self);
         Grey(cr, kConfigDialogGrey);
         cairo_paint(cr);
         for (const ControlPlace& place : kConfigControls) {
-            const LayoutBox panel = BoxInClient(place.Item);
+            const LayoutBox panel = view->Scaled(BoxInClient(place.Item));
             for (const PanelGround& ground : kConfigPanelGrounds) {
                 if (ground.Panel != place.Item) continue;
                 Grey(cr, ground.Grey);
                 cairo_rectangle(cr, panel.Left, panel.Top, panel.Width, panel.Height);
                 cairo_fill(cr);
             }
+            const LayoutBox unscaled = BoxInClient(place.Item);
             for (const LayoutShape& shape : kConfigShapes) {
                 if (shape.Panel != place.Item) continue;
-                Shape(cr, panel.Left + shape.Box.Left, panel.Top + shape.Box.Top, shape.Box.Width, shape.Box.Height,
-                      shape.Brush, shape.Pen);
+                const LayoutBox box = view->Scaled({unscaled.Left + shape.Box.Left, unscaled.Top + shape.Box.Top,
+                                                    shape.Box.Width, shape.Box.Height});
+                Shape(cr, box.Left, box.Top, box.Width, box.Height, shape.Brush, shape.Pen);
             }
         }
         return FALSE;
@@ -272,9 +452,13 @@ private:
     GtkWidget* title_ = nullptr;
     GtkWidget* description_ = nullptr;
     GtkWidget* speed_ = nullptr;
+    GtkWidget* speedLabel_ = nullptr;
     GtkWidget* ok_ = nullptr;
     GtkWidget* cancel_ = nullptr;
     std::array<GtkWidget*, 4> boxes_{};
+    std::vector<Placed> placed_;
+    gulong firstDraw_ = 0;
+    double scale_ = 1.0;  // of the layout table's boxes: above 1 when the text needs more room
     cairo_surface_t* image_ = nullptr;
     bool hasImage_ = false;
     guint timer_ = 0;
@@ -294,6 +478,7 @@ int RunGtkConfig(const ConfigEnvironment& environment) {
     TfmCOnfig form(view, SystemTicks(), environment);
     view.Bind(&form);
     view.Build();
+    if (std::getenv(kCheckLayoutVariable) != nullptr) view.CheckLayoutWhenShown();
     form.FormShow();
     // A scene that cannot be used ends the program once the start-up is over.
     if (form.TerminateRequested) {

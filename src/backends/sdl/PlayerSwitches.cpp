@@ -69,6 +69,8 @@ PlayerCommand ParsePlayerCommand(const std::vector<std::string>& args, const cha
             command.Target = PlayerTarget::WindowId;
         } else if (a == "-fps" || a == "--fps") {
             command.Fps = true;
+        } else if (a == "--verbose") {
+            command.Verbose = true;
         } else if (const FlagResult flag = TakeSettingFlag(args, i, command.Overrides, command.Error);
                    flag != FlagResult::NotAFlag) {
             if (flag == FlagResult::Error) return command;
@@ -116,6 +118,7 @@ std::string PlayerUsage(const std::string& program) {
            "       " + program + " -root | -window-id ID | -window  [-fps]   (XScreenSaver)\n"
            "options: --speed N  --stretch | --no-stretch  --proportional | --no-proportional\n"
            "         --sound | --no-sound\n"
+           "         --verbose   (what the sound, video and dialog libraries say, on stderr)\n"
            "       " + program + " --xscreensaver-xml NAME   (XScreenSaver's option file for NAME)\n"
            "A name ending in .scr runs the dialog without a switch; any other name shows the scene in a window.\n";
 }

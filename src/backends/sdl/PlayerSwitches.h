@@ -1,6 +1,6 @@
 // The Linux player's command line: the screensaver switch table chosen by the program's name, the
-// --fullscreen and --configure switches, the XScreenSaver forms, and the option flags that
-// override the settings file for one run.
+// --fullscreen and --configure switches, the XScreenSaver forms, --verbose, and the option flags
+// that override the settings file for one run.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -25,6 +25,7 @@ struct PlayerCommand {
     std::vector<std::string> TableArgs;
     uint64_t WindowId = 0;
     bool Fps = false;
+    bool Verbose = false;  // the libraries' messages (ALSA, SDL, GTK) on stderr
     SettingsOverrides Overrides;
     std::string Error;  // not empty: a usage error, nothing runs
 };
