@@ -120,6 +120,13 @@ Command Pack() {
                  .Placeholder = "EXE",
                  .Help = "a bare player: the output is a copy of it with the scene appended (entry 0 the "
                          "project, entry 1 empty, entries 2 on the clips)"},
+                {.Name = "--linux",
+                 .Help = "pack onto the installed Linux player (calmora-player in ../lib/calmora/ beside "
+                         "this program)"},
+                {.Name = "--windows",
+                 .Help = "pack onto the installed x86_64 Windows player (calmora.scr in ../lib/calmora/)"},
+                {.Name = "--windows-i686",
+                 .Help = "pack onto the installed i686 Windows player (calmora-i686.scr in ../lib/calmora/)"},
                 {.Name = "--out",
                  .Short = "-o",
                  .Kind = ValueKind::Text,
@@ -128,6 +135,9 @@ Command Pack() {
                  .Help = "the file to write"},
             },
         .Summary = "build a project file, or a player with the scene",
+        .Details = "Without a player the output is the bare project file. --player names any bare player; "
+                   "--linux, --windows and --windows-i686 take the one installed with this tool, and at most one "
+                   "of the four may be given.",
     };
 }
 

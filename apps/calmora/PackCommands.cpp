@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "Commands.h"
+#include "UsageError.h"
 #include "authoring/DemoScene.h"
 #include "authoring/ProjectWriter.h"
 #include "authoring/SceneIni.h"
@@ -11,10 +12,48 @@
 #include "scene/uProjectExtractor.h"
 
 namespace calmora {
+namespace {
+
+// The bare player that an option names: installed beside this tool (BIN/calmora and
+// BIN/../lib/calmora/PLAYER), else where the build leaves it (BUILD/calmora and BUILD/calmora-player,
+// BUILD/win64/calmora.scr, BUILD/win32/calmora.scr). Empty when there is none.
+std::string InstalledPlayer(const std::string& option) {
+    const std::string folder = FolderOf(ExecutablePath());
+    std::vector<std::string> candidates;
+    if (option == "--linux") {
+        candidates = {folder + "../lib/calmora/calmora-player", folder + "calmora-player"};
+    } else if (option == "--windows") {
+        candidates = {folder + "../lib/calmora/calmora.scr", folder + "win64/calmora.scr"};
+    } else {
+        candidates = {folder + "../lib/calmora/calmora-i686.scr", folder + "win32/calmora.scr"};
+    }
+    for (const std::string& path : candidates) {
+        if (FileExists(path)) return path;
+    }
+    return {};
+}
+
+}  // namespace
 
 int PackCommand(const ParsedLine& line) {
     const std::string& ini = line.Positionals.at(0);
-    const std::string player = line.Text("--player");
+    std::string player = line.Text("--player");
+    const char* installed = nullptr;
+    int chosen = player.empty() ? 0 : 1;
+    for (const char* option : {"--linux", "--windows", "--windows-i686"}) {
+        if (!line.Has(option)) continue;
+        installed = option;
+        ++chosen;
+    }
+    if (chosen > 1) throw UsageError("--player, --linux, --windows and --windows-i686 exclude each other");
+    if (installed != nullptr) {
+        player = InstalledPlayer(installed);
+        if (player.empty()) {
+            std::fprintf(stderr, "calmora: no installed player for %s (looked in %s)\n", installed,
+                         (FolderOf(ExecutablePath()) + "../lib/calmora/").c_str());
+            return 1;
+        }
+    }
     const std::string out = line.Text("--out");
 
     AuthoredScene scene;
