@@ -2,6 +2,7 @@
 # (`cpack -G DEB` in the build folder):
 #   P/bin/calmora                                   the tool
 #   P/lib/calmora/calmora-player                    the bare Linux player (calmora pack --linux)
+#   P/lib/calmora/calmora-player.depends            its Debian Depends (calmora pack --deb)
 #   P/lib/calmora/calmora.scr, calmora-i686.scr     the bare Windows players, when CALMORA_WINDOWS
 #   P/libexec/xscreensaver/calmora-demo             the demo scene as an XScreenSaver hack
 #   P/share/xscreensaver/config/calmora-demo.xml    its option file, written by the hack itself
@@ -39,6 +40,21 @@ install(FILES ${_calmora_man}/changelog.gz DESTINATION share/doc/calmora)
 
 if(CALMORA_LINUX_PLAYER)
   install(TARGETS calmora-player RUNTIME DESTINATION lib/calmora)
+
+  # The Depends of a package made with `calmora pack --deb`: what the player needs, beside it.
+  find_program(CALMORA_DPKG_SHLIBDEPS dpkg-shlibdeps)
+  if(CALMORA_DPKG_SHLIBDEPS)
+    add_custom_command(
+      OUTPUT ${CMAKE_BINARY_DIR}/calmora-player.depends
+      COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:calmora-player> -DOUTPUT=${CMAKE_BINARY_DIR}/calmora-player.depends
+              -DWORK=${CMAKE_BINARY_DIR}/shlibdeps -P ${CMAKE_SOURCE_DIR}/cmake/ShlibDepends.cmake
+      DEPENDS calmora-player ${CMAKE_SOURCE_DIR}/cmake/ShlibDepends.cmake
+      COMMENT "Finding the packages of the libraries calmora-player needs")
+    list(APPEND _calmora_pages ${CMAKE_BINARY_DIR}/calmora-player.depends)
+    install(FILES ${CMAKE_BINARY_DIR}/calmora-player.depends DESTINATION lib/calmora)
+  else()
+    message(STATUS "dpkg-shlibdeps not found (dpkg-dev): calmora pack --deb will not know the player's Depends")
+  endif()
 
   add_custom_command(
     OUTPUT ${_calmora_man}/calmora-player.6.gz

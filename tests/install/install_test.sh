@@ -14,6 +14,7 @@ cmake --install "$BUILD" --prefix "$P" >"$WORK/install.log" || { cat "$WORK/inst
 
 expected="bin/calmora
 lib/calmora/calmora-player
+lib/calmora/calmora-player.depends
 libexec/xscreensaver/calmora-demo
 share/applications/screensavers/calmora-demo.desktop
 share/doc/calmora/changelog.gz
