@@ -127,6 +127,18 @@ Command Pack() {
                  .Help = "pack onto the installed x86_64 Windows player (calmora.scr in ../lib/calmora/)"},
                 {.Name = "--windows-i686",
                  .Help = "pack onto the installed i686 Windows player (calmora-i686.scr in ../lib/calmora/)"},
+                {.Name = "--deb",
+                 .Help = "write a Debian package, calmora-scene-NAME, that installs the player with the scene as "
+                         "the XScreenSaver hack NAME (the installed Linux player unless --player names one)"},
+                {.Name = "--name",
+                 .Kind = ValueKind::Text,
+                 .Placeholder = "NAME",
+                 .Help = "with --deb, the hack's name (the scene's title by default), lowered and cut to a-z, 0-9, "
+                         "'+', '.' and '-'"},
+                {.Name = "--version",
+                 .Kind = ValueKind::Text,
+                 .Placeholder = "V",
+                 .Help = "with --deb, the package's version (1.0)"},
                 {.Name = "--out",
                  .Short = "-o",
                  .Kind = ValueKind::Text,
@@ -137,7 +149,8 @@ Command Pack() {
         .Summary = "build a project file, or a player with the scene",
         .Details = "Without a player the output is the bare project file. --player names any bare player; "
                    "--linux, --windows and --windows-i686 take the one installed with this tool, and at most one "
-                   "of the four may be given.",
+                   "of the four may be given. With --deb the package's Depends are read from PLAYER.depends "
+                   "beside the player, which the build writes with dpkg-shlibdeps; dpkg-deb writes the package.",
     };
 }
 
