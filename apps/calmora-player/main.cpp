@@ -140,6 +140,11 @@ int main(int argc, char** argv) {
         std::fputs(XScreenSaverOptionFile(args.size() > 2 ? args[2] : NameOf(args[0])).c_str(), stdout);
         return 0;
     }
+    if (args.size() == 2 && args[1] == "--manual") {
+        // calmora-player(6), which the build installs.
+        std::fputs(PlayerManualPage().c_str(), stdout);
+        return 0;
+    }
     const PlayerCommand command = ParsePlayerCommand(args, std::getenv("XSCREENSAVER_WINDOW"));
     // Before any library runs: what they say goes to our log, silent unless --verbose.
     RouteLibraryMessages(command.Verbose);

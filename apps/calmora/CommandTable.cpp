@@ -125,6 +125,25 @@ Command Pack() {
                  .Placeholder = "EXE",
                  .Help = "a bare player: the output is a copy of it with the scene appended (entry 0 the "
                          "project, entry 1 empty, entries 2 on the clips)"},
+                {.Name = "--linux",
+                 .Help = "pack onto the installed Linux player (calmora-player in ../lib/calmora/ beside "
+                         "this program)"},
+                {.Name = "--windows",
+                 .Help = "pack onto the installed x86_64 Windows player (calmora.scr in ../lib/calmora/)"},
+                {.Name = "--windows-i686",
+                 .Help = "pack onto the installed i686 Windows player (calmora-i686.scr in ../lib/calmora/)"},
+                {.Name = "--deb",
+                 .Help = "write a Debian package, calmora-scene-NAME, that installs the player with the scene as "
+                         "the XScreenSaver hack NAME (the installed Linux player unless --player names one)"},
+                {.Name = "--name",
+                 .Kind = ValueKind::Text,
+                 .Placeholder = "NAME",
+                 .Help = "with --deb, the hack's name (the scene's title by default), lowered and cut to a-z, 0-9, "
+                         "'+', '.' and '-'"},
+                {.Name = "--version",
+                 .Kind = ValueKind::Text,
+                 .Placeholder = "V",
+                 .Help = "with --deb, the package's version (1.0)"},
                 {.Name = "--out",
                  .Short = "-o",
                  .Kind = ValueKind::Text,
@@ -137,6 +156,10 @@ Command Pack() {
                  .Help = "map every mask pixel to the nearest of the five region colours, and say how many changed"},
             },
         .Summary = "build a project file, or a player with the scene",
+        .Details = "Without a player the output is the bare project file. --player names any bare player; "
+                   "--linux, --windows and --windows-i686 take the one installed with this tool, and at most one "
+                   "of the four may be given. With --deb the package's Depends are read from PLAYER.depends "
+                   "beside the player, which the build writes with dpkg-shlibdeps; dpkg-deb writes the package.",
     };
 }
 

@@ -3,18 +3,64 @@
 #include <sys/stat.h>
 
 #include "Commands.h"
+#include "DebPackage.h"
+#include "UsageError.h"
 #include "authoring/DemoScene.h"
 #include "authoring/ProjectWriter.h"
 #include "authoring/SceneIni.h"
 #include "authoring/Unpack.h"
+#include "platform/Cp1252.h"
 #include "platform/FileSystem.h"
 #include "scene/uProjectExtractor.h"
 
 namespace calmora {
+namespace {
+
+// The bare player that an option names: installed beside this tool (BIN/calmora and
+// BIN/../lib/calmora/PLAYER), else where the build leaves it (BUILD/calmora and BUILD/calmora-player,
+// BUILD/win64/calmora.scr, BUILD/win32/calmora.scr). Empty when there is none.
+std::string InstalledPlayer(const std::string& option) {
+    const std::string folder = FolderOf(ExecutablePath());
+    std::vector<std::string> candidates;
+    if (option == "--linux") {
+        candidates = {folder + "../lib/calmora/calmora-player", folder + "calmora-player"};
+    } else if (option == "--windows") {
+        candidates = {folder + "../lib/calmora/calmora.scr", folder + "win64/calmora.scr"};
+    } else {
+        candidates = {folder + "../lib/calmora/calmora-i686.scr", folder + "win32/calmora.scr"};
+    }
+    for (const std::string& path : candidates) {
+        if (FileExists(path)) return path;
+    }
+    return {};
+}
+
+}  // namespace
 
 int PackCommand(const ParsedLine& line) {
     const std::string& ini = line.Positionals.at(0);
-    const std::string player = line.Text("--player");
+    std::string player = line.Text("--player");
+    const char* installed = nullptr;
+    int chosen = player.empty() ? 0 : 1;
+    for (const char* option : {"--linux", "--windows", "--windows-i686"}) {
+        if (!line.Has(option)) continue;
+        installed = option;
+        ++chosen;
+    }
+    if (chosen > 1) throw UsageError("--player, --linux, --windows and --windows-i686 exclude each other");
+    const bool deb = line.Has("--deb");
+    if (!deb && (line.Has("--name") || line.Has("--version"))) throw UsageError("--name and --version go with --deb");
+    const std::string version = line.Has("--version") ? line.Text("--version") : std::string("1.0");
+    if (deb && !IsDebVersion(version)) throw UsageError("not a package version: '" + version + "'");
+    if (deb && installed == nullptr && player.empty()) installed = "--linux";
+    if (installed != nullptr) {
+        player = InstalledPlayer(installed);
+        if (player.empty()) {
+            std::fprintf(stderr, "calmora: no installed player for %s (looked in %s)\n", installed,
+                         (FolderOf(ExecutablePath()) + "../lib/calmora/").c_str());
+            return 1;
+        }
+    }
     const std::string out = line.Text("--out");
 
     AuthoringOptions options;
@@ -53,6 +99,35 @@ int PackCommand(const ParsedLine& line) {
         const std::vector<uint8_t> package = BuildPackage(entries);
         image.insert(image.end(), package.begin(), package.end());
         bytes = std::move(image);
+    }
+    if (deb) {
+        SceneDeb package;
+        const std::string name = line.Has("--name") ? line.Text("--name") : scene.Project.Title;
+        package.Name = DebName(name);
+        if (package.Name.empty()) {
+            std::fprintf(stderr, "calmora: the name '%s' leaves no letter for a package name; give --name\n", name.c_str());
+            return 1;
+        }
+        package.Version = version;
+        package.Title = Cp1252ToUtf8(scene.Project.Title);
+        package.Description = Cp1252ToUtf8(scene.Project.Description);
+        std::vector<uint8_t> depends;
+        if (!ReadWholeFile(player + ".depends", depends)) {
+            std::fprintf(stderr, "calmora: no %s.depends beside the player: the package's Depends are unknown\n",
+                         player.c_str());
+            return 1;
+        }
+        package.Depends.assign(depends.begin(), depends.end());
+        while (!package.Depends.empty() && (package.Depends.back() == '\n' || package.Depends.back() == ' ')) {
+            package.Depends.pop_back();
+        }
+        package.Program = std::move(bytes);
+        std::string error;
+        if (!WriteSceneDeb(package, out, error)) {
+            std::fprintf(stderr, "calmora: %s\n", error.c_str());
+            return 1;
+        }
+        return 0;
     }
     if (!WriteWholeFile(out, bytes.data(), bytes.size())) {
         std::fprintf(stderr, "calmora: cannot write %s\n", out.c_str());

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "Commands.h"
+#include "ManualPage.h"
 #include "Usage.h"
 
 namespace {
@@ -53,6 +54,11 @@ int main(int argc, char** argv) {
     }
     const std::string name = argv[1];
     const Args args(argv + 2, argv + argc);
+    if (name == "--manual" && args.empty()) {
+        // calmora(1) in troff, which the build installs; not in the usage.
+        std::fputs(ManualPage(tool).c_str(), stdout);
+        return 0;
+    }
     if (name == "-h" || name == "--help" || name == "help") return Help(tool, args);
     const Command* command = FindCommand(tool, name);
     const Handler handler = HandlerOf(name);

@@ -58,13 +58,38 @@ FlagResult TakeSettingFlag(const std::vector<std::string>& args, size_t& i, Sett
     return FlagResult::NotAFlag;
 }
 
+namespace {
+
+// Text for an XML attribute or element.
+std::string XmlEscaped(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
 std::string XScreenSaverOptionFile(const std::string& command) {
+    return XScreenSaverOptionFile(command, "Calmora: " + command,
+                                  "Water that ripples in a still picture, with snow, rain and sound: a Calmora scene appended to\n"
+                                  "calmora-player.");
+}
+
+std::string XScreenSaverOptionFile(const std::string& command, const std::string& label, const std::string& description) {
     std::string xml =
         "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n"
         "<!-- XScreenSaver's settings dialog for a Calmora scene player, written by the player itself\n"
         "     from its table of settings. Install it as NAME.xml in the daemon's folder of hack\n"
         "     descriptions (Debian: /usr/share/xscreensaver/config/), NAME being the player's name. -->\n"
-        "<screensaver name=\"" + command + "\" _label=\"Calmora: " + command + "\">\n"
+        "<screensaver name=\"" + XmlEscaped(command) + "\" _label=\"" + XmlEscaped(label) + "\">\n"
         "  <command arg=\"--root\"/>\n";
     for (const SettingInfo& info : SettingsTable) {
         const std::string flag = FlagOf(info);
@@ -82,9 +107,7 @@ std::string XScreenSaverOptionFile(const std::string& command) {
     }
     xml +=
         "  <boolean id=\"showfps\" _label=\"Show frame rate\" arg-set=\"-fps\"/>\n"
-        "  <_description>\n"
-        "Water that ripples in a still picture, with snow, rain and sound: a Calmora scene appended to\n"
-        "calmora-player.\n"
+        "  <_description>\n" + XmlEscaped(description) + "\n"
         "  </_description>\n"
         "</screensaver>\n";
     return xml;

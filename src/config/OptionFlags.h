@@ -29,5 +29,7 @@ FlagResult TakeSettingFlag(const std::vector<std::string>& args, size_t& i, Sett
 // XScreenSaver's description of the player's options (calmora.xml), for a player installed as
 // `command`.
 std::string XScreenSaverOptionFile(const std::string& command);
+// The same with the dialog's title and description given (UTF-8 text; escaped here).
+std::string XScreenSaverOptionFile(const std::string& command, const std::string& label, const std::string& description);
 
 }  // namespace calmora

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "backends/sdl/PlayerSwitches.h"
+#include "config/OptionFlags.h"
 #include "platform/FileSystem.h"
 
 namespace calmora::sdl {
@@ -145,6 +146,25 @@ TEST(PlayerSwitches, WindowIdsInHexOrDecimal) {
     for (const char* bad : {"", "0x", "12a", "-5", "0x1g", " 1", "99999999999999999999999"}) {
         EXPECT_FALSE(ParseWindowId(bad, id)) << bad;
     }
+}
+
+// The manual page and the usage are made from the same tables: every setting flag is in both, and
+// the page is troff that starts with its title.
+TEST(PlayerSwitches, ManualPageListsEverySwitchAndSetting) {
+    const std::string page = PlayerManualPage();
+    const std::string usage = PlayerUsage("lake");
+    EXPECT_EQ(page.rfind(".TH CALMORA\\-PLAYER 6 ", 0), 0u);
+    for (const SettingInfo& info : SettingsTable) {
+        const std::string flag = FlagOf(info);
+        std::string escaped;
+        for (const char c : flag) escaped += c == '-' ? std::string("\\-") : std::string(1, c);
+        EXPECT_NE(page.find("\\fB" + escaped + "\\fR"), std::string::npos) << flag;
+        EXPECT_NE(usage.find(flag), std::string::npos) << flag;
+    }
+    for (const char* word : {"/s", "/c", "/p", "\\-root", "\\-window\\-id", "\\-window", "\\-fps", "\\-\\-xscreensaver\\-xml"}) {
+        EXPECT_NE(page.find(std::string("\\fB") + word + "\\fR"), std::string::npos) << word;
+    }
+    EXPECT_EQ(page.find("\n\n"), std::string::npos) << "an empty line in troff";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "config/OptionFlags.h"
 #include "config/Settings.h"
 #include "platform/FileSystem.h"
 
@@ -112,15 +113,119 @@ PlayerCommand ParsePlayerCommand(const std::vector<std::string>& args, const cha
     return command;
 }
 
+namespace {
+
+// The player's switches as the usage and the manual page list them. The setting flags
+// (--speed, --stretch, ...) come from the table of settings and are listed after these.
+struct PlayerSwitch {
+    const char* Words;      // the switch and its value, "-window-id ID"
+    const char* Synonyms;   // other spellings, "--window-id ID"; empty when none
+    const char* Help;
+};
+
+constexpr PlayerSwitch kPlayerSwitches[] = {
+    {"/s", "--fullscreen", "The full-screen show, whatever the program's name; any key, click or mouse movement ends it."},
+    {"/c", "--configure", "The settings dialog, whatever the program's name."},
+    {"/p WINDOW", "", "The still picture drawn once into the X11 window WINDOW (decimal)."},
+    {"-root", "--root", "XScreenSaver: the show in the virtual root window that XSCREENSAVER_WINDOW names, else the root window; SIGTERM ends it."},
+    {"-window-id ID", "--window-id ID", "XScreenSaver: the show inside window ID (hex 0x... or decimal); SIGTERM ends it."},
+    {"-window", "--window", "XScreenSaver: the show in a new window of its own."},
+    {"-fps", "--fps", "Frames per second and load in the bottom-left corner, and the run's figures on stderr."},
+    {"--verbose", "", "What the sound, video and dialog libraries say, on stderr (they are silent otherwise)."},
+    {"--xscreensaver-xml NAME", "", "Prints XScreenSaver's option file for the player installed as NAME, and exits."},
+    {"--manual", "", "Prints this manual page in troff, and exits."},
+};
+
+// A setting flag as the usage shows it: "--speed N", "--stretch | --no-stretch".
+std::string SettingWords(const SettingInfo& info) {
+    const std::string flag = FlagOf(info);
+    if (info.Kind == SettingKind::Integer) return flag + " N";
+    return flag + " | --no-" + flag.substr(2);
+}
+
+std::string SettingHelp(const SettingInfo& info) {
+    if (info.Kind == SettingKind::Integer) {
+        return std::string(info.Label) + " for this run, " + std::to_string(info.Min) + " to " + std::to_string(info.Max) +
+               " (the settings file's value otherwise; " + std::to_string(info.Default) + " by default).";
+    }
+    return std::string(info.Label) + " on or off for this run (the settings file's value otherwise; " +
+           (info.Default != 0 ? "on" : "off") + " by default).";
+}
+
+// Text as troff prints it: backslashes and hyphens escaped, no line taken for a request.
+std::string Troff(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        if (c == '\\') {
+            out += "\\e";
+        } else if (c == '-') {
+            out += "\\-";
+        } else {
+            out += c;
+        }
+    }
+    if (!out.empty() && (out[0] == '.' || out[0] == '\'')) out = "\\&" + out;
+    return out;
+}
+
+// "-window-id ID" in troff: the switch bold, its value italic.
+std::string TroffWords(const std::string& words) {
+    const size_t space = words.find(' ');
+    if (space == std::string::npos) return "\\fB" + Troff(words) + "\\fR";
+    return "\\fB" + Troff(words.substr(0, space)) + "\\fR \\fI" + Troff(words.substr(space + 1)) + "\\fR";
+}
+
+}  // namespace
+
 std::string PlayerUsage(const std::string& program) {
-    return "usage: " + program +
-           " [/s | /c | /p WINDOW | --fullscreen | --configure]\n"
-           "       " + program + " -root | -window-id ID | -window  [-fps]   (XScreenSaver)\n"
-           "options: --speed N  --stretch | --no-stretch  --proportional | --no-proportional\n"
-           "         --sound | --no-sound\n"
-           "         --verbose   (what the sound, video and dialog libraries say, on stderr)\n"
-           "       " + program + " --xscreensaver-xml NAME   (XScreenSaver's option file for NAME)\n"
-           "A name ending in .scr runs the dialog without a switch; any other name shows the scene in a window.\n";
+    std::string text = "usage: " + program +
+                       " [/s | /c | /p WINDOW | --fullscreen | --configure]\n"
+                       "       " + program + " -root | -window-id ID | -window  [-fps]   (XScreenSaver)\n"
+                       "       " + program + " --xscreensaver-xml NAME   (XScreenSaver's option file for NAME)\n"
+                       "options:";
+    for (const SettingInfo& info : SettingsTable) text += "  " + SettingWords(info);
+    text += "  --verbose";
+    text += "\nA name ending in .scr runs the dialog without a switch; any other name shows the scene in a window.\n";
+    return text;
+}
+
+std::string PlayerManualPage() {
+    std::string text = ".TH CALMORA\\-PLAYER 6 \"\" \"calmora\" \"Games and Amusements\"\n";
+    text += ".SH NAME\ncalmora\\-player \\- the screensaver player of Calmora scenes\n";
+    text += ".SH SYNOPSIS\n.ad l\n";
+    text += "\\fIPLAYER\\fR [\\fB/s\\fR | \\fB/c\\fR | \\fB/p\\fR \\fIWINDOW\\fR | \\fB\\-\\-fullscreen\\fR | "
+            "\\fB\\-\\-configure\\fR] [\\fIOPTION\\fR...]\n.br\n";
+    text += "\\fIPLAYER\\fR \\fB\\-root\\fR | \\fB\\-window\\-id\\fR \\fIID\\fR | \\fB\\-window\\fR "
+            "[\\fB\\-fps\\fR] [\\fIOPTION\\fR...]\n.br\n";
+    text += "\\fIPLAYER\\fR \\fB\\-\\-xscreensaver\\-xml\\fR \\fINAME\\fR\n.ad\n";
+    text += ".SH DESCRIPTION\n";
+    text += "\\fBcalmora\\-player\\fR animates the water of a still picture.\n";
+    text += "The bare player carries no scene: \\fBcalmora pack\\fR appends one to a copy of it, and that copy, "
+            "\\fIPLAYER\\fR here, is a program of its own, a screensaver and an XScreenSaver hack.\n";
+    text += "A name ending in .scr runs the settings dialog without a switch; any other name shows the scene in a "
+            "window.\n";
+    text += ".SH SWITCHES\n";
+    for (const PlayerSwitch& s : kPlayerSwitches) {
+        text += ".TP\n" + TroffWords(s.Words);
+        if (*s.Synonyms != '\0') text += ", " + TroffWords(s.Synonyms);
+        text += "\n" + Troff(s.Help) + "\n";
+    }
+    text += ".SH OPTIONS\nThese override the settings file for one run.\n";
+    for (const SettingInfo& info : SettingsTable) {
+        const std::string flag = FlagOf(info);
+        text += ".TP\n";
+        if (info.Kind == SettingKind::Integer) {
+            text += TroffWords(flag + " N");
+        } else {
+            text += TroffWords(flag) + ", " + TroffWords("--no-" + flag.substr(2));
+        }
+        text += "\n" + Troff(SettingHelp(info)) + "\n";
+    }
+    text += ".SH FILES\n.TP\n\\fI$XDG_CONFIG_HOME/calmora/NAME.ini\\fR\n"
+            "The settings (default folder \\fI~/.config/calmora/\\fR), NAME being the program's name without its "
+            "last extension; the dialog's OK writes them.\n";
+    text += ".SH SEE ALSO\n\\fBcalmora\\fR(1), \\fBxscreensaver\\fR(1)\n";
+    return text;
 }
 
 }  // namespace calmora::sdl

@@ -39,4 +39,7 @@ PlayerCommand ParsePlayerCommand(const std::vector<std::string>& args, const cha
 // The usage text of the player.
 std::string PlayerUsage(const std::string& program);
 
+// calmora-player(6) in troff (man macros), made from the player's switches and the settings table.
+std::string PlayerManualPage();
+
 }  // namespace calmora::sdl
