@@ -372,7 +372,7 @@ private:
     }
     static void OnSpeed(GtkRange* range, gpointer self) {
         auto* view = static_cast<GtkConfigView*>(self);
-        const int position = static_cast<int>(gtk_range_get_value(range) + 0.5);
+        const int position = static_cast<int>(std::lround(gtk_range_get_value(range)));
         gtk_label_set_text(GTK_LABEL(view->speedLabel_), SpeedCaption(position).c_str());
         view->form_->SetSpeedPosition(position);
     }
