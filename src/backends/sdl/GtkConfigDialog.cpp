@@ -467,10 +467,21 @@ private:
     SdlFallbackSound sound_;
 };
 
+// Opens GTK's display. A busy X server now and then refuses a new client for a moment; the
+// dialog tries again for about two seconds before it gives up (a display that is not there at
+// all fails every time, and the user is told).
+bool OpenGtkDisplay() {
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        if (gtk_init_check(nullptr, nullptr) != FALSE) return true;
+        g_usleep(200 * 1000);
+    }
+    return false;
+}
+
 }  // namespace
 
 int RunGtkConfig(const ConfigEnvironment& environment) {
-    if (gtk_init_check(nullptr, nullptr) == FALSE) {
+    if (!OpenGtkDisplay()) {
         std::fprintf(stderr, "calmora-player: cannot open the display for the configuration dialog\n");
         return 1;
     }
