@@ -3,25 +3,10 @@
 #include <cctype>
 
 #include "Usage.h"
+#include "platform/Troff.h"
 
 namespace calmora {
 namespace {
-
-// Text as troff prints it: backslashes and hyphens escaped, no line taken for a request.
-std::string Escaped(const std::string& text) {
-    std::string out;
-    for (const char c : text) {
-        if (c == '\\') {
-            out += "\\e";
-        } else if (c == '-') {
-            out += "\\-";
-        } else {
-            out += c;
-        }
-    }
-    if (!out.empty() && (out[0] == '.' || out[0] == '\'')) out = "\\&" + out;
-    return out;
-}
 
 // A paragraph a sentence a line, as troff wants it.
 std::string Lines(const std::string& text) {
@@ -30,15 +15,15 @@ std::string Lines(const std::string& text) {
     while (begin < text.size()) {
         size_t end = text.find(". ", begin);
         end = end == std::string::npos ? text.size() : end + 1;
-        out += Escaped(text.substr(begin, end - begin)) + "\n";
+        out += TroffText(text.substr(begin, end - begin)) + "\n";
         begin = end;
         while (begin < text.size() && text[begin] == ' ') ++begin;
     }
     return out;
 }
 
-std::string Bold(const std::string& text) { return "\\fB" + Escaped(text) + "\\fR"; }
-std::string Italic(const std::string& text) { return "\\fI" + Escaped(text) + "\\fR"; }
+std::string Bold(const std::string& text) { return "\\fB" + TroffText(text) + "\\fR"; }
+std::string Italic(const std::string& text) { return "\\fI" + TroffText(text) + "\\fR"; }
 
 std::string Upper(const std::string& text) {
     std::string out = text;
@@ -68,16 +53,16 @@ std::string SynopsisLine(const Tool& tool, const Command& command) {
 }
 
 std::string CommandSection(const Command& command) {
-    std::string text = ".SS " + Escaped(command.Name) + "\n";
-    text += Escaped(AsSentence(command.Summary)) + "\n";
+    std::string text = ".SS " + TroffText(command.Name) + "\n";
+    text += TroffText(AsSentence(command.Summary)) + "\n";
     if (*command.Details != '\0') text += Lines(command.Details);
     for (const Positional& positional : command.Positionals) {
-        text += ".TP\n" + PositionalWord(positional) + "\n" + Escaped(AsSentence(positional.Help)) + "\n";
+        text += ".TP\n" + PositionalWord(positional) + "\n" + TroffText(AsSentence(positional.Help)) + "\n";
     }
     for (const Option& option : command.Options) {
         std::string help = AsSentence(option.Help);
         if (option.Required) help += " Required.";
-        text += ".TP\n" + OptionWords(option) + "\n" + Escaped(help) + "\n";
+        text += ".TP\n" + OptionWords(option) + "\n" + TroffText(help) + "\n";
     }
     return text;
 }
@@ -85,14 +70,14 @@ std::string CommandSection(const Command& command) {
 }  // namespace
 
 std::string ManualPage(const Tool& tool) {
-    std::string text = ".TH " + Escaped(Upper(tool.Name)) + " 1 \"\" \"" + Escaped(tool.Name) + "\" \"User Commands\"\n";
-    text += ".SH NAME\n" + Escaped(tool.Name) + " \\- " + Escaped(tool.Summary) + "\n";
+    std::string text = ".TH " + TroffText(Upper(tool.Name)) + " 1 \"\" \"" + TroffText(tool.Name) + "\" \"User Commands\"\n";
+    text += ".SH NAME\n" + TroffText(tool.Name) + " \\- " + TroffText(tool.Summary) + "\n";
     // One command a line; a line that wraps goes on indented.
     text += ".SH SYNOPSIS\n.ad l\n.in +8n\n";
     for (const Command& command : tool.Commands) text += ".ti -8n\n" + SynopsisLine(tool, command) + ".br\n";
     text += ".ti -8n\n" + Bold(tool.Name) + " " + Bold("help") + " [" + Italic("COMMAND") + "]\n.in -8n\n.ad\n";
     text += ".SH DESCRIPTION\n";
-    if (*tool.Notes != '\0') text += Escaped(tool.Notes) + "\n";
+    if (*tool.Notes != '\0') text += TroffText(tool.Notes) + "\n";
     text += "Options may come before, between or after the arguments; " + Bold("--") + " ends the options.\n";
     text += Bold("-h") + " or " + Bold("--help") + " after a command shows its usage.\n";
     text += ".SH COMMANDS\n";
@@ -100,7 +85,7 @@ std::string ManualPage(const Tool& tool) {
     if (!tool.ExitCodes.empty()) {
         text += ".SH EXIT STATUS\n";
         for (const ExitCode& exit : tool.ExitCodes) {
-            text += ".TP\n" + std::to_string(exit.Code) + "\n" + Escaped(AsSentence(exit.Meaning)) + "\n";
+            text += ".TP\n" + std::to_string(exit.Code) + "\n" + TroffText(AsSentence(exit.Meaning)) + "\n";
         }
     }
     return text;

@@ -6,6 +6,7 @@
 #include "config/OptionFlags.h"
 #include "config/Settings.h"
 #include "platform/FileSystem.h"
+#include "platform/Troff.h"
 
 namespace calmora::sdl {
 bool ParseWindowId(const std::string& text, uint64_t& id) {
@@ -152,27 +153,11 @@ std::string SettingHelp(const SettingInfo& info) {
            (info.Default != 0 ? "on" : "off") + " by default).";
 }
 
-// Text as troff prints it: backslashes and hyphens escaped, no line taken for a request.
-std::string Troff(const std::string& text) {
-    std::string out;
-    for (const char c : text) {
-        if (c == '\\') {
-            out += "\\e";
-        } else if (c == '-') {
-            out += "\\-";
-        } else {
-            out += c;
-        }
-    }
-    if (!out.empty() && (out[0] == '.' || out[0] == '\'')) out = "\\&" + out;
-    return out;
-}
-
 // "-window-id ID" in troff: the switch bold, its value italic.
 std::string TroffWords(const std::string& words) {
     const size_t space = words.find(' ');
-    if (space == std::string::npos) return "\\fB" + Troff(words) + "\\fR";
-    return "\\fB" + Troff(words.substr(0, space)) + "\\fR \\fI" + Troff(words.substr(space + 1)) + "\\fR";
+    if (space == std::string::npos) return "\\fB" + TroffText(words) + "\\fR";
+    return "\\fB" + TroffText(words.substr(0, space)) + "\\fR \\fI" + TroffText(words.substr(space + 1)) + "\\fR";
 }
 
 }  // namespace
@@ -208,7 +193,7 @@ std::string PlayerManualPage() {
     for (const PlayerSwitch& s : kPlayerSwitches) {
         text += ".TP\n" + TroffWords(s.Words);
         if (*s.Synonyms != '\0') text += ", " + TroffWords(s.Synonyms);
-        text += "\n" + Troff(s.Help) + "\n";
+        text += "\n" + TroffText(s.Help) + "\n";
     }
     text += ".SH OPTIONS\nThese override the settings file for one run.\n";
     for (const SettingInfo& info : SettingsTable) {
@@ -219,7 +204,7 @@ std::string PlayerManualPage() {
         } else {
             text += TroffWords(flag) + ", " + TroffWords("--no-" + flag.substr(2));
         }
-        text += "\n" + Troff(SettingHelp(info)) + "\n";
+        text += "\n" + TroffText(SettingHelp(info)) + "\n";
     }
     text += ".SH FILES\n.TP\n\\fI$XDG_CONFIG_HOME/calmora/NAME.ini\\fR\n"
             "The settings (default folder \\fI~/.config/calmora/\\fR), NAME being the program's name without its "
