@@ -60,6 +60,18 @@ Jitter=0
 INI
 }
 
+# The scene of make_scene with a looping tone of peak 12000, 0.5 s long, packed onto the player.
+make_tone_scene() {  # make_tone_scene DIR OUT
+  make_scene "$1"
+  "$HELPER" tone "$1/tone.wav" 12000 0.5
+  cat >> "$1/scene.ini" <<INI
+[Sound1]
+File=tone.wav
+PlayMode=0
+INI
+  pack_scene "$1" "$2"
+}
+
 pack_scene() {  # pack_scene DIR OUT
   "$CALMORA" pack "$1/scene.ini" --player "$PLAYER" -o "$2" >/dev/null || fail "pack failed"
 }

@@ -11,14 +11,7 @@ export HOME="$WORK/home"
 mkdir -p "$HOME"
 start_xvfb 1024x768
 # The scene has a sound, so that each form opens the audio and meets the missing device.
-make_scene "$WORK/scene"
-"$HELPER" tone "$WORK/scene/tone.wav" 12000 0.5
-cat >> "$WORK/scene/scene.ini" <<INI
-[Sound1]
-File=tone.wav
-PlayMode=0
-INI
-pack_scene "$WORK/scene" "$WORK/Lake.scr"
+make_tone_scene "$WORK/scene" "$WORK/Lake.scr"
 cp "$WORK/Lake.scr" "$WORK/lake"   # any other name: the program form
 
 # Starts the player with its output in $WORK/NAME.out and $WORK/NAME.err; sets PID.

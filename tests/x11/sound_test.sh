@@ -7,14 +7,7 @@
 PLAYER=$1 CALMORA=$2 HELPER=$3
 . "$(dirname "$0")/common.sh"
 start_xvfb 800x600
-make_scene "$WORK/scene"
-"$HELPER" tone "$WORK/scene/tone.wav" 12000 0.5
-cat >> "$WORK/scene/scene.ini" <<INI
-[Sound1]
-File=tone.wav
-PlayMode=0
-INI
-pack_scene "$WORK/scene" "$WORK/Lake.scr"
+make_tone_scene "$WORK/scene" "$WORK/Lake.scr"
 
 run_show() {  # run_show COMMAND...: the show runs until COMMAND succeeds (audio variables set by the caller)
   "$WORK/Lake.scr" /s >"$WORK/show.log" 2>&1 &
