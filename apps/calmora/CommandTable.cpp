@@ -138,7 +138,7 @@ Command Pack() {
                 {.Name = "--name",
                  .Kind = ValueKind::Text,
                  .Placeholder = "NAME",
-                 .Help = "with --deb, the hack's name (the scene's title by default), lowered and cut to a-z, 0-9, "
+                 .Help = "with --deb, the hack's name (the scene folder's name by default), lowered and cut to a-z, 0-9, "
                          "'+', '.' and '-'"},
                 {.Name = "--version",
                  .Kind = ValueKind::Text,

@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <filesystem>
 
 #include <sys/stat.h>
 
@@ -102,7 +103,9 @@ int PackCommand(const ParsedLine& line) {
     }
     if (deb) {
         SceneDeb package;
-        const std::string name = line.Has("--name") ? line.Text("--name") : scene.Project.Title;
+        // By default the package is named after the scene's folder, as its author named it.
+        const std::string name =
+            line.Has("--name") ? line.Text("--name") : std::filesystem::absolute(ini).parent_path().filename().string();
         package.Name = DebName(name);
         if (package.Name.empty()) {
             std::fprintf(stderr, "calmora: the name '%s' leaves no letter for a package name; give --name\n", name.c_str());

@@ -25,9 +25,11 @@ expect_exit() {  # expect_exit CODE COMMAND...
 scene=$WORK/demo/scene.ini
 title=$(sed -n 's/^Title *= *//p' "$scene" | head -1)
 
-echo "== the default name and version"
-"$CALMORA" pack "$scene" --deb -o "$WORK/default.deb" 2>/dev/null || fail "pack --deb failed"
-name=$(echo "$title" | tr 'A-Z' 'a-z' | tr -cd 'a-z0-9+.-')
+echo "== the default name (the scene's folder) and version"
+mkdir -p "$WORK/My_Lake"
+cp "$WORK"/demo/* "$WORK/My_Lake/"
+"$CALMORA" pack "$WORK/My_Lake/scene.ini" --deb -o "$WORK/default.deb" 2>/dev/null || fail "pack --deb failed"
+name=mylake
 [ "$(dpkg-deb --field "$WORK/default.deb" Package)" = "calmora-scene-$name" ] || fail "the package is not calmora-scene-$name"
 [ "$(dpkg-deb --field "$WORK/default.deb" Version)" = "1.0" ] || fail "the default version is not 1.0"
 
