@@ -200,8 +200,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             FUZZ_CHECK(std::vector<uint8_t>(entry.begin(), entry.end()) == expected.Content[i],
                        "ReadPackage's entry " + std::to_string(i) + " differs from the extracted file");
         }
-        if (expected.Status == ExtractStatus::Complete) {
-            FUZZ_CHECK(inMemory.Status == ExtractStatus::Complete && static_cast<int64_t>(inMemory.Entries.size()) == extracted,
+        // A passed-over entry that runs past the end is no fault of the extraction (nothing is
+        // copied from it), but the reader in memory says the entry is cut: compare only when every
+        // entry was asked for.
+        bool everyEntryCopied = true;
+        for (int64_t i = 0; i < extracted; ++i) everyEntryCopied = everyEntryCopied && copied[static_cast<size_t>(i)];
+        if (expected.Status == ExtractStatus::Complete && everyEntryCopied) {
+            // (A negative count extracts nothing.)
+            FUZZ_CHECK(inMemory.Status == ExtractStatus::Complete &&
+                           static_cast<int64_t>(inMemory.Entries.size()) == std::max<int64_t>(extracted, 0),
                        "ReadPackage stopped early on a whole package");
         }
     }
