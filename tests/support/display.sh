@@ -40,16 +40,17 @@ shot() { xwd -root -silent | /usr/bin/convert xwd:- "$1"; }
 # [X0, X1) x [Y0, Y1) changed between the two and none outside it, or the wait runs out (a loaded
 # machine may draw few frames, and a show that has just started may still be replacing what the
 # screen showed before). Sets INSIDE and OUTSIDE (the changed pixels of the last pair) and leaves
-# the pair in $WORK/a.png and $WORK/b.png. Usage: motion DIFF_PROGRAM X0 Y0 X1 Y1 MIN
+# the pair in $WORK/a.png and $WORK/b.png. A rectangle that is only part of what moves takes
+# "anywhere" as MOVING_OUTSIDE. Usage: motion DIFF_PROGRAM X0 Y0 X1 Y1 MIN [MOVING_OUTSIDE]
 motion() {
-  local diff=$1 x0=$2 y0=$3 x1=$4 y1=$5 min=$6 result
+  local diff=$1 x0=$2 y0=$3 x1=$4 y1=$5 min=$6 anywhere=${7:-} result
   local deadline=$(( $(date +%s) + WAIT_SECONDS ))
   while :; do
     shot "$WORK/a.png"; sleep 1; shot "$WORK/b.png"
     result=$("$diff" diff "$WORK/a.png" "$WORK/b.png" "$x0" "$y0" "$x1" "$y1")
     INSIDE=$(echo "$result" | sed -n 's/.*inside=\([0-9]*\).*/\1/p')
     OUTSIDE=$(echo "$result" | sed -n 's/.*outside=\([0-9]*\).*/\1/p')
-    [ "$INSIDE" -gt "$min" ] && [ "$OUTSIDE" -eq 0 ] && return 0
+    [ "$INSIDE" -gt "$min" ] && { [ -n "$anywhere" ] || [ "$OUTSIDE" -eq 0 ]; } && return 0
     [ "$(date +%s)" -ge "$deadline" ] && { echo "gave up after $WAIT_SECONDS s waiting for motion: $result" >&2; return 0; }
   done
 }
