@@ -18,13 +18,8 @@
 namespace calmora {
 namespace {
 
-std::string ReadText(const std::string& path) {
-    std::string t;
-    ReadWholeFile(path, t);
-    return t;
-}
-
-void WriteText(const std::string& path, const std::string& text) { ASSERT_TRUE(WriteWholeFile(path, text)); }
+using test::ReadText;
+using test::WriteText;
 
 TEST(Authoring, TheDemoScenePacksLoadsAndRoundTripsThroughUnpack) {
     test::TempDir dir;

@@ -18,22 +18,9 @@
 namespace calmora {
 namespace {
 
-std::string ReadText(const std::string& path) {
-    std::string text;
-    ReadWholeFile(path, text);
-    return text;
-}
-
-void WriteText(const std::string& path, const std::string& text) {
-    test::WriteFile(path, std::vector<uint8_t>(text.begin(), text.end()));
-}
-
-std::vector<std::string> FolderContent(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
+using test::FolderContent;
+using test::ReadText;
+using test::WriteText;
 
 // The values every case writes: each differs from the defaults.
 const UserSettings kChosen{240, false, true, false};

@@ -12,18 +12,8 @@
 namespace calmora {
 namespace {
 
-std::string ReadText(const std::string& path) {
-    std::string text;
-    ReadWholeFile(path, text);
-    return text;
-}
-
-std::vector<std::string> FolderContent(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
+using test::FolderContent;
+using test::ReadText;
 
 mode_t ModeOf(const std::string& path) {
     struct stat st {};

@@ -34,6 +34,11 @@ ProjectFileData SmallProject(int width = 8, int height = 6);
 
 std::string WriteFile(const std::string& path, const std::vector<uint8_t>& bytes);
 std::vector<uint8_t> ReadFile(const std::string& path);
+// The same for text; a file that cannot be read gives "".
+std::string WriteText(const std::string& path, const std::string& text);
+std::string ReadText(const std::string& path);
+// The names in a folder, sorted.
+std::vector<std::string> FolderContent(const std::string& folder);
 
 // The mask runs of a bitmap given as rows of digits ("0011", "1122", ...).
 std::vector<int32_t> RunsOf(const std::vector<std::string>& rows);
