@@ -156,7 +156,12 @@ temp_files() { ls -A "$(temp_dir)" 2>/dev/null | grep -E '^~QV(Temp\.QVP|Temp\.w
 field() { echo "$2" | tr '\t' '\n' | sed -n "s/^$1=//p" | head -1; }
 
 # Waits for a visible window with this caption.
-wait_window() { host wait "$1" "$WAIT_SECONDS" >/dev/null || fail "no window \"$1\" appeared within $WAIT_SECONDS s"; }
+# When none comes, says whether the program last started had already ended, and how.
+wait_window() {
+  host wait "$1" "$WAIT_SECONDS" >/dev/null && return 0
+  [ -n "${LAST_LOG:-}" ] && [ -s "$LAST_LOG.rc" ] && echo "the program last started ended with $(cat "$LAST_LOG.rc")"
+  fail "no window \"$1\" appeared within $WAIT_SECONDS s"
+}
 
 # The window dump line of a control with the given id inside the window captioned CAPTION.
 control() { host dump "$1" | awk -F'\t' -v id="id=$2" '$4 == id' | head -1; }

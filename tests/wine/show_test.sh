@@ -72,6 +72,7 @@ left=$(temp_files)
 [ -z "$left" ] || fail "temporary files left: $left"
 
 echo "== a mouse move of more than two pixels ends it"
+host released QVStndAlneScreenSaverSemaphore "$WAIT_SECONDS" || fail "the ended show's semaphore still exists after $WAIT_SECONDS s"
 xdotool mousemove --sync 200 200
 start_wine "$WORK/mouse.log" "$BIN/Demo.scr" /s
 wait_window "$TITLE"

@@ -10,6 +10,7 @@
 //   wait CAPTION SECONDS   waits until a visible window with that caption exists.
 //   gone CAPTION SECONDS   waits until no visible window with that caption exists.
 //   close CAPTION          asks that window to close, as its close box would (WM_CLOSE).
+//   released NAME SECONDS  waits until no semaphore of that name exists any more.
 //
 // Lines are "key=value" pairs separated by tabs, so the test scripts can pick fields with awk.
 #include <windows.h>
@@ -236,6 +237,19 @@ int WaitFor(const std::string& caption, double seconds, bool present) {
     }
 }
 
+// A process's handles are closed by the Wine server after the process itself has gone, so a
+// show started right after another has ended may still find the old one's semaphore.
+int WaitReleased(const std::string& name, double seconds) {
+    const DWORD start = GetTickCount();
+    for (;;) {
+        HANDLE semaphore = OpenSemaphoreA(SYNCHRONIZE, FALSE, name.c_str());
+        if (semaphore == nullptr) return 0;
+        CloseHandle(semaphore);
+        if (GetTickCount() - start > static_cast<DWORD>(seconds * 1000)) return 1;
+        Sleep(50);
+    }
+}
+
 int Focus(const std::string& caption) {
     HWND window = FindVisibleWindow(caption);
     if (window == nullptr) return 1;
@@ -253,7 +267,7 @@ int Focus(const std::string& caption) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: calmora-testhost preview|windows|dump|focus|wait|gone|close ...\n");
+        std::fprintf(stderr, "usage: calmora-testhost preview|windows|dump|focus|wait|gone|close|released ...\n");
         return 2;
     }
     const std::string command = argv[1];
@@ -277,6 +291,7 @@ int main(int argc, char** argv) {
     }
     if (command == "wait" && argc >= 4) return WaitFor(argv[2], std::atof(argv[3]), true);
     if (command == "gone" && argc >= 4) return WaitFor(argv[2], std::atof(argv[3]), false);
+    if (command == "released" && argc >= 4) return WaitReleased(argv[2], std::atof(argv[3]));
     std::fprintf(stderr, "calmora-testhost: unknown command\n");
     return 2;
 }
