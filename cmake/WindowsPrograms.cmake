@@ -34,22 +34,12 @@ if(NOT CALMORA_NASM)
 endif()
 message(STATUS "Windows programs: x86_64 and i686 calmora.scr with MinGW-w64")
 
-set(_ljt_source ${CMAKE_BINARY_DIR}/_deps/libjpeg-turbo-src)
 # The cross builds run one at a time (the console pool) with this many jobs each: Ninja would
 # otherwise start cores + 2 jobs inside each, on top of the outer build's own.
 cmake_host_system_information(RESULT _calmora_cores QUERY NUMBER_OF_LOGICAL_CORES)
 set(CALMORA_WINDOWS_JOBS ${_calmora_cores} CACHE STRING "Parallel jobs of each Windows cross build")
 
-# One copy of the source serves both targets; it stays in the build tree once unpacked.
-ExternalProject_Add(libjpeg_turbo_source
-  PREFIX ${CMAKE_BINARY_DIR}/_deps/libjpeg-turbo-source
-  SOURCE_DIR ${_ljt_source}
-  DOWNLOAD_COMMAND ${CMAKE_SOURCE_DIR}/scripts/libjpeg-source.sh ${_ljt_source}
-  UPDATE_COMMAND ""
-  CONFIGURE_COMMAND ""
-  BUILD_COMMAND ""
-  INSTALL_COMMAND ""
-  USES_TERMINAL_DOWNLOAD ON)
+include(${CMAKE_SOURCE_DIR}/cmake/LibjpegSource.cmake)
 
 set(_calmora_out_x86_64 ${CMAKE_BINARY_DIR}/win64)
 set(_calmora_out_i686 ${CMAKE_BINARY_DIR}/win32)
@@ -61,7 +51,7 @@ foreach(_arch x86_64 i686)
   # copies the library and its four public headers into the explicit prefix.
   ExternalProject_Add(libjpeg_turbo_${_arch}
     PREFIX ${_prefix}
-    SOURCE_DIR ${_ljt_source}
+    SOURCE_DIR ${CALMORA_LIBJPEG_SOURCE}
     BINARY_DIR ${_prefix}/build
     INSTALL_DIR ${_prefix}/install
     DOWNLOAD_COMMAND ""

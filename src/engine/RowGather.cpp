@@ -96,7 +96,7 @@ bool GatherUnitAvailable(GatherUnit unit) {
     return static_cast<int>(unit) <= static_cast<int>(BestUnit());
 }
 
-void GatherRowUsing(GatherUnit unit, uint32_t* out, const uint32_t* base, const int32_t* offsets, const int64_t* index,
+void GatherRowUsing([[maybe_unused]] GatherUnit unit, uint32_t* out, const uint32_t* base, const int32_t* offsets, const int64_t* index,
                     int32_t count, int32_t x0, int32_t x1) {
     if (x0 >= x1) return;
     if (count <= kVectorTaps) {

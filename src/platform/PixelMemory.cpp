@@ -8,9 +8,11 @@
 #endif
 
 namespace calmora {
+#ifdef __linux__
 namespace {
 constexpr size_t kHugePage = 2u << 20;
 }  // namespace
+#endif
 
 void PixelMemoryFree::operator()(uint32_t* p) const { std::free(p); }
 

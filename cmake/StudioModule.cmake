@@ -1,0 +1,35 @@
+# The studio's WebAssembly module and its page, built when this tree is configured with
+# Emscripten (cmake/StudioWeb.cmake does that). CALMORA_STUDIO_DIR receives:
+#   calmora-studio.js, calmora-studio.wasm   the module and Emscripten's loader of it
+#   index.html, studio.css, studio.js        the page (apps/studio)
+
+if(NOT CALMORA_STUDIO_DIR)
+  set(CALMORA_STUDIO_DIR ${CMAKE_BINARY_DIR}/studio)
+endif()
+
+add_executable(calmora_studio_module apps/studio/StudioModule.cpp)
+set_target_properties(calmora_studio_module PROPERTIES
+  OUTPUT_NAME calmora-studio
+  SUFFIX .js
+  RUNTIME_OUTPUT_DIRECTORY ${CALMORA_STUDIO_DIR})
+target_link_libraries(calmora_studio_module PRIVATE calmora_web)
+# A factory function (CalmoraStudio) rather than a global module, so the page and the tests under
+# node load it the same way; memory grows with the scene (a large photo needs hundreds of MB).
+target_link_options(calmora_studio_module PRIVATE
+  -sMODULARIZE=1
+  -sEXPORT_NAME=CalmoraStudio
+  -sENVIRONMENT=web,node
+  -sALLOW_MEMORY_GROWTH=1
+  -sMAXIMUM_MEMORY=4GB
+  -sEXPORTED_FUNCTIONS=_malloc,_free
+  -sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,lengthBytesUTF8)
+
+set(_page index.html studio.css studio.js)
+foreach(_file ${_page})
+  add_custom_command(
+    OUTPUT ${CALMORA_STUDIO_DIR}/${_file}
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/apps/studio/${_file} ${CALMORA_STUDIO_DIR}/${_file}
+    DEPENDS ${CMAKE_SOURCE_DIR}/apps/studio/${_file})
+  list(APPEND _page_out ${CALMORA_STUDIO_DIR}/${_file})
+endforeach()
+add_custom_target(calmora_studio_page ALL DEPENDS ${_page_out})

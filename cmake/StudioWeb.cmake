@@ -1,0 +1,96 @@
+# Calmora Studio, built as part of the normal build when Emscripten is found:
+#   studio/index.html, studio.css, studio.js   the page (apps/studio)
+#   studio/calmora-studio.js, .wasm             the portable core compiled to WebAssembly
+# The module is this same source tree configured again with Emscripten's toolchain (the top-level
+# CMakeLists builds only the core, the web backend and the module then), against a static
+# libjpeg-turbo built for WebAssembly from the source the Windows players use. Emscripten's own
+# "ports" would download their sources, so none is used.
+#
+# Debian's emscripten runs its JavaScript compiler with whatever `node` comes first on the PATH;
+# NODE_PATH lets any node find Debian's JavaScript modules that emscripten needs.
+
+include(ExternalProject)
+
+find_program(CALMORA_EMCC emcc)
+find_program(CALMORA_EMCMAKE emcmake)
+if(CALMORA_EMCC AND CALMORA_EMCMAKE)
+  set(_calmora_studio_default ON)
+else()
+  set(_calmora_studio_default OFF)
+endif()
+option(CALMORA_STUDIO "Build Calmora Studio (the core compiled to WebAssembly) with Emscripten" ${_calmora_studio_default})
+
+set(CALMORA_STUDIO_DIR ${CMAKE_BINARY_DIR}/studio)
+if(NOT CALMORA_STUDIO)
+  if(_calmora_studio_default)
+    message(STATUS "Calmora Studio: switched off (CALMORA_STUDIO=OFF)")
+  else()
+    message(STATUS "Calmora Studio skipped: Emscripten (emcc, emcmake) was not found")
+  endif()
+  return()
+endif()
+if(NOT CALMORA_EMCC OR NOT CALMORA_EMCMAKE)
+  message(FATAL_ERROR "CALMORA_STUDIO is ON but Emscripten (emcc, emcmake) was not found")
+endif()
+message(STATUS "Calmora Studio: WebAssembly module with ${CALMORA_EMCC}")
+
+include(${CMAKE_SOURCE_DIR}/cmake/LibjpegSource.cmake)
+
+set(CALMORA_EMSCRIPTEN_ENV ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
+cmake_host_system_information(RESULT _calmora_cores QUERY NUMBER_OF_LOGICAL_CORES)
+set(CALMORA_STUDIO_JOBS ${_calmora_cores} CACHE STRING "Parallel jobs of the studio's WebAssembly build")
+
+# Only the static library. CMake's type-size checks misread Emscripten's output (size_t comes out
+# as 9 bytes, and the build stops at "Cannot determine word size"), so wasm32's sizes are given.
+set(_prefix ${CMAKE_BINARY_DIR}/_deps/libjpeg-turbo-wasm)
+ExternalProject_Add(libjpeg_turbo_wasm
+  PREFIX ${_prefix}
+  SOURCE_DIR ${CALMORA_LIBJPEG_SOURCE}
+  BINARY_DIR ${_prefix}/build
+  INSTALL_DIR ${_prefix}/install
+  DOWNLOAD_COMMAND ""
+  UPDATE_COMMAND ""
+  DEPENDS libjpeg_turbo_source
+  CONFIGURE_COMMAND ${CALMORA_EMSCRIPTEN_ENV} ${CALMORA_EMCMAKE} ${CMAKE_COMMAND}
+    -G ${CMAKE_GENERATOR} -S <SOURCE_DIR> -B <BINARY_DIR>
+    -Wno-dev
+    -DCMAKE_BUILD_TYPE=Release
+    -DENABLE_SHARED=0
+    -DENABLE_STATIC=1
+    -DWITH_TURBOJPEG=0
+    -DWITH_SIMD=0
+    -DHAVE_SIZE_T=TRUE -DSIZE_T=4
+    -DHAVE_UNSIGNED_LONG=TRUE -DUNSIGNED_LONG=4
+  BUILD_COMMAND ${CALMORA_EMSCRIPTEN_ENV} ${CMAKE_COMMAND} --build <BINARY_DIR> --target jpeg-static
+    --parallel ${CALMORA_STUDIO_JOBS}
+  INSTALL_COMMAND ${CMAKE_COMMAND} -E make_directory <INSTALL_DIR>/lib <INSTALL_DIR>/include
+    COMMAND ${CMAKE_COMMAND} -E copy <BINARY_DIR>/libjpeg.a <INSTALL_DIR>/lib/libjpeg.a
+    COMMAND ${CMAKE_COMMAND} -E copy <BINARY_DIR>/jconfig.h <SOURCE_DIR>/jpeglib.h
+            <SOURCE_DIR>/jmorecfg.h <SOURCE_DIR>/jerror.h <INSTALL_DIR>/include/
+  BUILD_BYPRODUCTS ${_prefix}/install/lib/libjpeg.a
+  USES_TERMINAL_CONFIGURE ON
+  USES_TERMINAL_BUILD ON)
+
+# The module and the page: this tree again, with Emscripten. Always built, so that source changes
+# reach it; its own build system decides what is out of date.
+set(_wasm_build ${CMAKE_BINARY_DIR}/_deps/studio-wasm)
+ExternalProject_Add(calmora_studio_wasm
+  PREFIX ${_wasm_build}-prefix
+  SOURCE_DIR ${CMAKE_SOURCE_DIR}
+  BINARY_DIR ${_wasm_build}
+  DOWNLOAD_COMMAND ""
+  UPDATE_COMMAND ""
+  DEPENDS libjpeg_turbo_wasm
+  CONFIGURE_COMMAND ${CALMORA_EMSCRIPTEN_ENV} ${CALMORA_EMCMAKE} ${CMAKE_COMMAND}
+    -G ${CMAKE_GENERATOR} -S <SOURCE_DIR> -B <BINARY_DIR>
+    -DCMAKE_BUILD_TYPE=Release
+    -DCALMORA_STUDIO_DIR=${CALMORA_STUDIO_DIR}
+    -DJPEG_INCLUDE_DIR=${_prefix}/install/include
+    -DJPEG_LIBRARY=${_prefix}/install/lib/libjpeg.a
+  BUILD_COMMAND ${CALMORA_EMSCRIPTEN_ENV} ${CMAKE_COMMAND} --build <BINARY_DIR> --parallel ${CALMORA_STUDIO_JOBS}
+  INSTALL_COMMAND ""
+  BUILD_ALWAYS ON
+  BUILD_BYPRODUCTS ${CALMORA_STUDIO_DIR}/calmora-studio.js ${CALMORA_STUDIO_DIR}/calmora-studio.wasm
+  USES_TERMINAL_CONFIGURE ON
+  USES_TERMINAL_BUILD ON)
+add_custom_target(calmora_studio ALL DEPENDS calmora_studio_wasm)
