@@ -7,6 +7,7 @@
 #   P/libexec/xscreensaver/calmora-demo             the demo scene as an XScreenSaver hack
 #   P/share/xscreensaver/config/calmora-demo.xml    its option file, written by the hack itself
 #   P/share/applications/screensavers/calmora-demo.desktop
+#   P/share/calmora/studio/                         Calmora Studio's page, when CALMORA_STUDIO
 #   P/share/man/man1/calmora.1.gz, man6/calmora-player.6.gz   made from the option tables
 #   P/share/doc/calmora/copyright, changelog.gz
 # The paths are fixed (no GNUInstallDirs): `calmora pack --linux` finds the player at
@@ -105,6 +106,13 @@ add_custom_target(calmora_install_files ALL DEPENDS ${_calmora_pages})
 if(CALMORA_WINDOWS)
   install(PROGRAMS ${CMAKE_BINARY_DIR}/win64/calmora.scr DESTINATION lib/calmora)
   install(PROGRAMS ${CMAKE_BINARY_DIR}/win32/calmora.scr DESTINATION lib/calmora RENAME calmora-i686.scr)
+endif()
+
+# Calmora Studio's page and module (cmake/StudioWeb.cmake), which `calmora studio` serves.
+if(CALMORA_STUDIO)
+  install(FILES ${CALMORA_STUDIO_DIR}/index.html ${CALMORA_STUDIO_DIR}/studio.css ${CALMORA_STUDIO_DIR}/studio.js
+                ${CALMORA_STUDIO_DIR}/calmora-studio.js ${CALMORA_STUDIO_DIR}/calmora-studio.wasm
+          DESTINATION share/calmora/studio)
 endif()
 
 # The Debian package: calmora_VERSION_ARCH.deb, its Depends found by dpkg-shlibdeps.

@@ -183,13 +183,32 @@ Command DemoScene() {
     };
 }
 
+Command Studio() {
+    return {
+        .Name = "studio",
+        .Options =
+            {
+                {.Name = "--port",
+                 .Kind = ValueKind::Number,
+                 .Placeholder = "N",
+                 .Help = "the port on 127.0.0.1 (8190; 0 takes any free one)"},
+                {.Name = "--no-open", .Help = "leave the browser closed; only serve the page"},
+            },
+        .Summary = "serve Calmora Studio and open it in the browser",
+        .Details = "Serves the studio's page (studio/ beside the tool in the build tree, else "
+                   "../share/calmora/studio) on 127.0.0.1 only, until interrupted, and opens it with "
+                   "xdg-open when there is a display. The address is said on stderr. The page also works "
+                   "from any static file server.",
+    };
+}
+
 }  // namespace
 
 const Tool& CalmoraTool() {
     static const Tool tool{
         .Name = "calmora",
         .Summary = "the scene author's and tester's tool",
-        .Commands = {Info(), Extract(), Render(), Bench(), Pack(), Unpack(), DemoScene()},
+        .Commands = {Info(), Extract(), Render(), Bench(), Pack(), Unpack(), DemoScene(), Studio()},
         .Notes = "SCENE is a project file or any file with a scene package appended; info, render and bench "
                  "also take an authoring file ending in .ini.",
         .ExitCodes =

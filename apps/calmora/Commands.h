@@ -13,6 +13,7 @@ int BenchCommand(const ParsedLine& line);
 int PackCommand(const ParsedLine& line);
 int UnpackCommand(const ParsedLine& line);
 int DemoSceneCommand(const ParsedLine& line);
+int StudioCommand(const ParsedLine& line);
 
 // --fit WxH and --proportional, shared by render, bench and info.
 struct SceneOptions {

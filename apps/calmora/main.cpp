@@ -23,6 +23,7 @@ Handler HandlerOf(std::string_view name) {
     if (name == "pack") return PackCommand;
     if (name == "unpack") return UnpackCommand;
     if (name == "demo-scene") return DemoSceneCommand;
+    if (name == "studio") return StudioCommand;
     return nullptr;
 }
 

@@ -25,6 +25,9 @@ share/xscreensaver/config/calmora-demo.xml"
 if grep -q '^CALMORA_WINDOWS:BOOL=ON' "$BUILD/CMakeCache.txt"; then
   expected=$(printf '%s\nlib/calmora/calmora-i686.scr\nlib/calmora/calmora.scr' "$expected" | sort)
 fi
+if grep -q '^CALMORA_STUDIO:BOOL=ON' "$BUILD/CMakeCache.txt"; then
+  expected=$(printf '%s\n' "$expected" share/calmora/studio/{index.html,studio.css,studio.js,calmora-studio.js,calmora-studio.wasm} | sort)
+fi
 actual=$(cd "$P" && find . -type f -o -type l | sed 's|^\./||' | sort)
 [ "$actual" = "$expected" ] || fail "installed files differ: $(diff <(echo "$expected") <(echo "$actual") || true)"
 echo "the installed files are the expected $(echo "$actual" | wc -l)"
@@ -80,4 +83,16 @@ set +e
 "$P/bin/calmora" pack "$WORK/demo/scene.ini" --linux -o "$WORK/y" 2>"$WORK/err"; code=$?
 set -e
 [ $code -eq 1 ] && grep -q 'no installed player' "$WORK/err" || fail "without an installed player: exit $code, $(cat "$WORK/err")"
+
+if grep -q '^CALMORA_STUDIO:BOOL=ON' "$BUILD/CMakeCache.txt"; then
+  echo "== the installed calmora studio serves the installed page"
+  PIDS=()
+  trap 'status=$?; for p in "${PIDS[@]}"; do kill "$p" 2>/dev/null || true; done; if [ $status -eq 0 ]; then rm -rf "$WORK"; else echo "(work folder kept: $WORK)"; fi' EXIT
+  here=$(cd "$(dirname "$0")" && pwd)
+  . "$here/../support/display.sh"
+  . "$here/../support/studio.sh"
+  start_studio "$P/bin/calmora"
+  curl -fsS "${STUDIO_URL}calmora-studio.wasm" -o "$WORK/served.wasm" || fail "no module at $STUDIO_URL"
+  cmp "$WORK/served.wasm" "$P/share/calmora/studio/calmora-studio.wasm" || fail "the served module is not the installed one"
+fi
 echo "install_test: 1 passed, 0 failed"

@@ -1,0 +1,10 @@
+# Starting `calmora studio` for a test; source after display.sh (it uses wait_for, fail, WORK
+# and PIDS). start_studio CALMORA: serves on a free port without a browser and sets STUDIO_URL.
+studio_url() { sed -n 's|^calmora: Calmora Studio is at \(http://127\.0\.0\.1:[0-9]*/\) .*|\1|p' "$WORK/studio.log"; }
+has_studio_url() { [ -n "$(studio_url)" ]; }
+start_studio() {
+  "$1" studio --no-open --port 0 2>"$WORK/studio.log" &
+  PIDS+=($!)
+  wait_for has_studio_url || fail "calmora studio did not start: $(cat "$WORK/studio.log")"
+  STUDIO_URL=$(studio_url)
+}
