@@ -84,7 +84,8 @@
     const photo = isJpeg(bytes);
     const opener = photo ? module._studio_open_photo : module._studio_open_scene;
     if (!callWithBytes(opener, bytes, file.name)) {
-      say(module.UTF8ToString(module._studio_error()) + ' Choose another file; the open scene is kept.', true);
+      const reason = module.UTF8ToString(module._studio_error()).replace(/\.?$/, '.');
+      say(reason + ' Choose another file; the open scene is kept.', true);
       return;
     }
     const title = module.UTF8ToString(module._studio_title());
