@@ -56,10 +56,36 @@
     context.putImageData(image, 0, 0);
   }
 
-  function animate() {
+  // Frames per second and the engine's share of each frame, said once a second beside the
+  // status: an author sees what the scene costs. Kept on window.studioStats for benchmarks.
+  const stats = { frames: 0, fps: 0, stepMs: 0 };
+  window.studioStats = stats;
+  let counted = 0;
+  let stepTotal = 0;
+  let since = 0;
+  function count(stepMs, time) {
+    stats.frames += 1;
+    counted += 1;
+    stepTotal += stepMs;
+    if (since === 0) since = time;
+    if (time - since >= 1000) {
+      stats.fps = counted * 1000 / (time - since);
+      stats.stepMs = stepTotal / counted;
+      document.getElementById('fps').textContent =
+          stats.fps.toFixed(0) + ' frames/s, engine ' + stats.stepMs.toFixed(1) + ' ms a frame';
+      counted = 0;
+      stepTotal = 0;
+      since = time;
+    }
+  }
+
+  function animate(time) {
     if (!running) return;
+    const before = performance.now();
     module._studio_step(now());
+    const stepMs = performance.now() - before;
     draw();
+    count(stepMs, time);
     requestAnimationFrame(animate);
   }
 

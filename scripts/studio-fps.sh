@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# The studio's preview speed in headless Chromium: a WIDTHxHEIGHT copy of the demo scene (default
+# 1920x1080), animated for SECONDS (default 10); prints one JSON object with the frames per
+# second the page drew and the engine's milliseconds a frame (its Step and the RGBA copy).
+# Usage: studio-fps.sh BUILD_DIR [WxH] [SECONDS]
+set -euo pipefail
+build=$(cd "$1" && pwd)
+size=${2:-1920x1080}
+seconds=${3:-10}
+here=$(cd "$(dirname "$0")" && pwd)
+WORK=$(mktemp -d /tmp/calmora-fps-XXXXXX)
+PIDS=()
+fail() { echo "studio-fps: $*" >&2; exit 1; }
+trap 'for p in "${PIDS[@]}"; do kill "$p" 2>/dev/null || true; done; rm -rf "$WORK"' EXIT
+. "$here/../tests/support/display.sh"
+. "$here/../tests/support/studio.sh"
+
+# The demo scene scaled: the picture smoothly, the mask by nearest pixel so it keeps its colours.
+"$build/calmora" demo-scene "$WORK/scene" >/dev/null
+/usr/bin/convert "$WORK/scene/lake.jpg" -resize "$size!" -quality 95 "$WORK/scene/lake.jpg"
+/usr/bin/convert "$WORK/scene/mask.png" -filter point -resize "$size!" "$WORK/scene/mask.png"
+"$build/calmora" pack "$WORK/scene/snow.ini" -o "$WORK/Big.qvp"
+
+playwright=$build/studio-test
+[ -d "$playwright/node_modules/playwright-core" ] ||
+  npm install --prefix "$playwright" --no-audit --no-fund --no-save playwright-core@1.66.0 >/dev/null
+start_studio "$build/calmora"
+node - "$playwright" "$STUDIO_URL" "$WORK/Big.qvp" "$seconds" <<'JS'
+const path = require('path');
+const [playwright, url, scene, seconds] = process.argv.slice(2);
+const { chromium } = require(path.resolve(playwright, 'node_modules/playwright-core'));
+(async () => {
+  const browser = await chromium.launch({ executablePath: '/usr/bin/chromium',
+    args: ['--no-sandbox', '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run'] });
+  const page = await browser.newPage({ viewport: { width: 1920, height: 1200 } });
+  await page.goto(url);
+  await page.waitForSelector('body[data-ready="1"]', { timeout: 60000 });
+  await page.setInputFiles('#open', scene);
+  await page.waitForSelector('body[data-scene]', { timeout: 60000 });
+  await page.waitForTimeout(2000);  // past the first frames
+  const result = await page.evaluate(async (ms) => {
+    const s = window.studioStats;
+    const frames0 = s.frames;
+    const t0 = performance.now();
+    const steps = [];
+    await new Promise((resolve) => {
+      const sample = () => { steps.push(s.stepMs); if (performance.now() - t0 < ms) setTimeout(sample, 1000); else resolve(); };
+      setTimeout(sample, 1000);
+    });
+    const t1 = performance.now();
+    const w = document.getElementById('preview');
+    return { Width: w.width, Height: w.height, Seconds: (t1 - t0) / 1000,
+             FramesPerSecond: (s.frames - frames0) * 1000 / (t1 - t0),
+             EngineMsPerFrame: steps.reduce((a, b) => a + b, 0) / steps.length };
+  }, Number(seconds) * 1000);
+  console.log(JSON.stringify(result));
+  await browser.close();
+})().catch((e) => { console.error(e); process.exit(1); });
+JS
