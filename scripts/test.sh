@@ -45,7 +45,7 @@ ctest --test-dir build --output-on-failure -j"$jobs" --timeout 900
 
 stage "sanitizer build"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCALMORA_SANITIZE=ON -DCALMORA_BENCH=OFF \
-  -DCALMORA_WINDOWS=OFF -DCALMORA_LINUX_PLAYER=OFF >/dev/null
+  -DCALMORA_WINDOWS=OFF -DCALMORA_LINUX_PLAYER=OFF -DCALMORA_STUDIO=OFF >/dev/null
 cmake --build build-asan -j"$jobs" --target calmora_tests calmora
 
 stage "tests under AddressSanitizer and UndefinedBehaviorSanitizer"

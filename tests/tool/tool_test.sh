@@ -117,6 +117,8 @@ grep -q "usage:" err.txt || fail "no usage on stderr"
 expect_exit 2 "$tool" info
 expect_exit 2 "$tool" info demo.qvp --bogus
 expect_exit 2 "$tool" render demo.qvp --frames 2
+expect_exit 2 "$tool" studio --port 65536
+expect_exit 2 "$tool" studio somewhere
 expect_exit 2 "$tool" render demo.qvp -o r --frames zero
 expect_exit 2 "$tool" info demo.qvp --fit 100by100
 expect_exit 2 "$tool" extract demo.qvp
