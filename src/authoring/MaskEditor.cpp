@@ -1,0 +1,247 @@
+#include "authoring/MaskEditor.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "scene/uFileIO.h"
+
+namespace calmora {
+namespace {
+
+uint8_t Clamp(int region) { return static_cast<uint8_t>(std::clamp(region, 0, 4)); }
+
+int Channel(uint32_t pixel, int shift) { return static_cast<int>((pixel >> shift) & 0xFF); }
+
+bool Near(uint32_t a, uint32_t b, int tolerance) {
+    for (const int shift : {0, 8, 16}) {
+        if (std::abs(Channel(a, shift) - Channel(b, shift)) > tolerance) return false;
+    }
+    return true;
+}
+
+// Scanline flood fill from (x, y) over the 4-connected pixels for which `inside` holds; `mark`
+// must make `inside` false for the pixel it is given. Returns the pixels marked. Keeps one seed
+// per run of a row, not one per pixel, so a large area needs little memory.
+template <class Inside, class Mark>
+int64_t FloodSpans(int width, int height, int x, int y, Inside inside, Mark mark) {
+    int64_t marked = 0;
+    std::vector<std::pair<int, int>> seeds{{x, y}};
+    while (!seeds.empty()) {
+        const auto [sx, sy] = seeds.back();
+        seeds.pop_back();
+        if (sx < 0 || sy < 0 || sx >= width || sy >= height || !inside(sx, sy)) continue;
+        int left = sx;
+        while (left > 0 && inside(left - 1, sy)) --left;
+        int right = sx;
+        while (right + 1 < width && inside(right + 1, sy)) ++right;
+        for (int px = left; px <= right; ++px) mark(px, sy);
+        marked += right - left + 1;
+        for (const int ny : {sy - 1, sy + 1}) {
+            if (ny < 0 || ny >= height) continue;
+            bool inRun = false;
+            for (int px = left; px <= right; ++px) {
+                const bool in = inside(px, ny);
+                if (in && !inRun) seeds.emplace_back(px, ny);
+                inRun = in;
+            }
+        }
+    }
+    return marked;
+}
+
+// The first pixel index whose centre lies at or right of `x`.
+int FirstCentreFrom(double x) { return static_cast<int>(std::ceil(x - 0.5)); }
+
+}  // namespace
+
+MaskEditor::MaskEditor(int width, int height)
+    : width_(std::max(width, 0)), height_(std::max(height, 0)), regions_(static_cast<size_t>(width_) * static_cast<size_t>(height_), 0) {}
+
+MaskEditor::MaskEditor(const Bitmap32& mask) : MaskEditor(mask.Width(), mask.Height()) {
+    for (int y = 0; y < height_; ++y) {
+        const uint32_t* row = mask.Row(y);
+        for (int x = 0; x < width_; ++x) regions_[Index(x, y)] = static_cast<uint8_t>(ColorToRegion(row[x] & 0x00FFFFFFu));
+    }
+}
+
+unsigned MaskEditor::UsedRegions() const {
+    unsigned used = 0;
+    for (const uint8_t r : regions_) {
+        if (r != 0) used |= 1u << (r - 1);
+    }
+    return used;
+}
+
+MaskEditor::Snapshot MaskEditor::Save() const {
+    Snapshot runs;
+    for (const uint8_t r : regions_) {
+        if (!runs.empty() && runs.back().first == r) {
+            ++runs.back().second;
+        } else {
+            runs.emplace_back(r, 1);
+        }
+    }
+    return runs;
+}
+
+void MaskEditor::Restore(const Snapshot& snapshot) {
+    size_t at = 0;
+    for (const auto& [region, count] : snapshot) {
+        std::fill_n(regions_.begin() + static_cast<std::ptrdiff_t>(at), count, region);
+        at += count;
+    }
+}
+
+void MaskEditor::Begin() {
+    undo_.push_back(Save());
+    if (undo_.size() > kMaskUndoSteps) undo_.erase(undo_.begin());
+    redo_.clear();
+}
+
+void MaskEditor::Revert() {
+    if (!undo_.empty()) Restore(undo_.back());
+}
+
+bool MaskEditor::Undo() {
+    if (undo_.empty()) return false;
+    redo_.push_back(Save());
+    Restore(undo_.back());
+    undo_.pop_back();
+    return true;
+}
+
+bool MaskEditor::Redo() {
+    if (redo_.empty()) return false;
+    undo_.push_back(Save());
+    Restore(redo_.back());
+    redo_.pop_back();
+    return true;
+}
+
+int64_t MaskEditor::Span(int y, int x0, int x1, uint8_t region) {
+    if (y < 0 || y >= height_) return 0;
+    x0 = std::max(x0, 0);
+    x1 = std::min(x1, width_ - 1);
+    if (x0 > x1) return 0;
+    std::fill(regions_.begin() + static_cast<std::ptrdiff_t>(Index(x0, y)),
+              regions_.begin() + static_cast<std::ptrdiff_t>(Index(x1, y)) + 1, region);
+    return x1 - x0 + 1;
+}
+
+int64_t MaskEditor::Brush(MaskPoint from, MaskPoint to, double diameter, int region) {
+    const uint8_t value = Clamp(region);
+    const double r = std::max(diameter, 1.0) / 2;
+    const double dx = to.X - from.X;
+    const double dy = to.Y - from.Y;
+    const double length2 = dx * dx + dy * dy;
+    const int top = std::max(FirstCentreFrom(std::min(from.Y, to.Y) - r), 0);
+    const int bottom = std::min(FirstCentreFrom(std::max(from.Y, to.Y) + r), height_);
+    const int left = std::max(FirstCentreFrom(std::min(from.X, to.X) - r), 0);
+    const int right = std::min(FirstCentreFrom(std::max(from.X, to.X) + r), width_);
+    int64_t covered = 0;
+    for (int y = top; y < bottom; ++y) {
+        for (int x = left; x < right; ++x) {
+            const double px = x + 0.5 - from.X;
+            const double py = y + 0.5 - from.Y;
+            const double t = length2 > 0 ? std::clamp((px * dx + py * dy) / length2, 0.0, 1.0) : 0.0;
+            const double ex = px - t * dx;
+            const double ey = py - t * dy;
+            if (ex * ex + ey * ey <= r * r) {
+                regions_[Index(x, y)] = value;
+                ++covered;
+            }
+        }
+    }
+    return covered;
+}
+
+int64_t MaskEditor::Polygon(std::span<const MaskPoint> points, int region) {
+    if (points.size() < 3) return 0;
+    const uint8_t value = Clamp(region);
+    double minY = points[0].Y;
+    double maxY = points[0].Y;
+    for (const MaskPoint& p : points) {
+        minY = std::min(minY, p.Y);
+        maxY = std::max(maxY, p.Y);
+    }
+    int64_t covered = 0;
+    std::vector<double> crossings;
+    const int top = std::max(FirstCentreFrom(minY), 0);
+    const int bottom = std::min(FirstCentreFrom(maxY), height_);
+    for (int y = top; y < bottom; ++y) {
+        const double cy = y + 0.5;
+        crossings.clear();
+        for (size_t i = 0; i < points.size(); ++i) {
+            const MaskPoint& a = points[i];
+            const MaskPoint& b = points[(i + 1) % points.size()];
+            // Half-open in y, so a vertex shared by two edges counts once.
+            if ((a.Y <= cy) != (b.Y <= cy)) crossings.push_back(a.X + (cy - a.Y) * (b.X - a.X) / (b.Y - a.Y));
+        }
+        std::sort(crossings.begin(), crossings.end());
+        for (size_t i = 0; i + 1 < crossings.size(); i += 2) {
+            covered += Span(y, FirstCentreFrom(crossings[i]), FirstCentreFrom(crossings[i + 1]) - 1, value);
+        }
+    }
+    return covered;
+}
+
+int64_t MaskEditor::Fill(int x, int y, int region) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+    const uint8_t value = Clamp(region);
+    const uint8_t from = regions_[Index(x, y)];
+    if (from == value) return 0;
+    return FloodSpans(
+        width_, height_, x, y, [&](int px, int py) { return regions_[Index(px, py)] == from; },
+        [&](int px, int py) { regions_[Index(px, py)] = value; });
+}
+
+int64_t MaskEditor::Wand(const Bitmap32& picture, int x, int y, int tolerance, int region) {
+    if (picture.Width() != width_ || picture.Height() != height_) throw std::invalid_argument("the picture is not the mask's size");
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+    const uint8_t value = Clamp(region);
+    const uint32_t seed = picture.Pixel(x, y);
+    std::vector<uint8_t> seen(regions_.size(), 0);
+    return FloodSpans(
+        width_, height_, x, y,
+        [&](int px, int py) { return seen[Index(px, py)] == 0 && Near(picture.Pixel(px, py), seed, tolerance); },
+        [&](int px, int py) {
+            seen[Index(px, py)] = 1;
+            regions_[Index(px, py)] = value;
+        });
+}
+
+int64_t MaskEditor::Below(int y, int region) {
+    const uint8_t value = Clamp(region);
+    int64_t covered = 0;
+    for (int row = std::max(y, 0); row < height_; ++row) covered += Span(row, 0, width_ - 1, value);
+    return covered;
+}
+
+void MaskEditor::Assign(std::span<const uint8_t> regions) {
+    if (regions.size() != regions_.size()) throw std::invalid_argument("the mask is not the picture's size");
+    std::transform(regions.begin(), regions.end(), regions_.begin(), [](uint8_t r) { return Clamp(r); });
+}
+
+TDynIntArray MaskEditor::Runs() const {
+    TDynIntArray runs{width_, height_};
+    // One run value holds at most this many pixels (count * 10 + region must fit in int32).
+    constexpr int64_t kMaxRun = (INT32_MAX - 9) / 10;
+    for (const auto& [region, count] : Save()) {
+        for (int64_t left = count; left > 0; left -= kMaxRun) {
+            runs.push_back(static_cast<int32_t>(std::min(left, kMaxRun) * 10 + region));
+        }
+    }
+    return runs;
+}
+
+void MaskEditor::ToBitmap(Bitmap32& mask) const {
+    mask.SetSizeForOverwrite(width_, height_);
+    for (int y = 0; y < height_; ++y) {
+        uint32_t* row = mask.Row(y);
+        const uint8_t* regions = regions_.data() + Index(0, y);
+        for (int x = 0; x < width_; ++x) row[x] = regions[x] == 0 ? kWhite : RegionToColor(regions[x]);
+    }
+}
+
+}  // namespace calmora
