@@ -1,9 +1,10 @@
 // The studio's WebAssembly module: the page's JavaScript calls these functions by name. The
-// module holds one session, the scene being edited in this page.
+// module holds one session, the scene being edited in this page, and the buffers it hands out.
 #include <emscripten/emscripten.h>
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -11,10 +12,18 @@
 
 namespace {
 
-calmora::StudioSession& Session() {
-    static const std::unique_ptr<calmora::StudioSession> session = std::make_unique<calmora::StudioSession>();
-    return *session;
+struct Module {
+    calmora::StudioSession Session;
+    std::vector<uint8_t> Buffer;  // the last overlay, mask picture or project file handed out
+};
+
+Module& State() {
+    static const std::unique_ptr<Module> state = std::make_unique<Module>();
+    return *state;
 }
+
+calmora::StudioSession& Session() { return State().Session; }
+calmora::MaskEditor& Mask() { return Session().Mask(); }
 
 std::vector<uint8_t> Bytes(const uint8_t* data, int size) {
     if (data == nullptr || size <= 0) return {};
@@ -24,6 +33,8 @@ std::vector<uint8_t> Bytes(const uint8_t* data, int size) {
 }  // namespace
 
 extern "C" {
+
+// ---- the scene and its preview ----
 
 // The file's bytes (in the module's memory, still the caller's) and its name for messages.
 // 1 when the scene opened; 0 with studio_error() telling why, the open scene kept.
@@ -52,5 +63,61 @@ EMSCRIPTEN_KEEPALIVE const uint8_t* studio_frame() { return Session().FrameRgba(
 EMSCRIPTEN_KEEPALIVE int studio_width() { return Session().Width(); }
 
 EMSCRIPTEN_KEEPALIVE int studio_height() { return Session().Height(); }
+
+// The project file with the mask as painted; its size is studio_buffer_size().
+EMSCRIPTEN_KEEPALIVE const uint8_t* studio_project_file() {
+    State().Buffer = Session().ProjectFile();
+    return State().Buffer.data();
+}
+
+EMSCRIPTEN_KEEPALIVE int studio_buffer_size() { return static_cast<int>(State().Buffer.size()); }
+
+// ---- painting the mask (picture pixels; region 0 is land) ----
+
+EMSCRIPTEN_KEEPALIVE void studio_begin() { Mask().Begin(); }
+
+EMSCRIPTEN_KEEPALIVE void studio_revert() { Mask().Revert(); }
+
+EMSCRIPTEN_KEEPALIVE int studio_undo() { return Mask().Undo() ? 1 : 0; }
+
+EMSCRIPTEN_KEEPALIVE int studio_redo() { return Mask().Redo() ? 1 : 0; }
+
+EMSCRIPTEN_KEEPALIVE void studio_commit() { Session().CommitMask(); }
+
+EMSCRIPTEN_KEEPALIVE double studio_brush(double x0, double y0, double x1, double y1, double diameter, int region) {
+    return static_cast<double>(Mask().Brush({x0, y0}, {x1, y1}, diameter, region));
+}
+
+// `xy` holds `count` points as x, y pairs.
+EMSCRIPTEN_KEEPALIVE double studio_polygon(const double* xy, int count, int region) {
+    std::vector<calmora::MaskPoint> points;
+    for (int i = 0; i < count; ++i) points.push_back({xy[2 * i], xy[2 * i + 1]});
+    return static_cast<double>(Mask().Polygon(points, region));
+}
+
+EMSCRIPTEN_KEEPALIVE double studio_fill(int x, int y, int region) { return static_cast<double>(Mask().Fill(x, y, region)); }
+
+EMSCRIPTEN_KEEPALIVE double studio_wand(int x, int y, int tolerance, int region) {
+    return static_cast<double>(Mask().Wand(*Session().Project().Picture, x, y, tolerance, region));
+}
+
+EMSCRIPTEN_KEEPALIVE double studio_below(int y, int region) { return static_cast<double>(Mask().Below(y, region)); }
+
+// The regions in their colours, opaque, land transparent (the page sets the overlay's opacity).
+EMSCRIPTEN_KEEPALIVE const uint8_t* studio_overlay() {
+    Session().MaskOverlay(255, State().Buffer);
+    return State().Buffer.data();
+}
+
+// The mask as the PNG the tool reads: the five colours, opaque.
+EMSCRIPTEN_KEEPALIVE const uint8_t* studio_mask_picture() {
+    Session().MaskPicture(State().Buffer);
+    return State().Buffer.data();
+}
+
+EMSCRIPTEN_KEEPALIVE int studio_import_mask(const uint8_t* rgba, int width, int height, const char* name) {
+    const size_t size = width > 0 && height > 0 ? static_cast<size_t>(width) * static_cast<size_t>(height) * 4 : 0;
+    return Session().ImportMask(std::span<const uint8_t>(rgba, size), width, height, name) ? 1 : 0;
+}
 
 }  // extern "C"

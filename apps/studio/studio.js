@@ -1,16 +1,25 @@
-// The studio page: hands files to the WebAssembly module and draws the frames the engine makes,
-// one per screen refresh, on the preview canvas. Pictures are decoded by the module, never by
-// the browser, so the preview shows what the players show.
+// The studio page: hands files to the WebAssembly module, draws the frames the engine makes on
+// the preview canvas once per screen refresh, and turns the mouse into mask edits. Pictures are
+// decoded by the module, never by the browser, so the preview shows what the players show.
 'use strict';
 
 (function () {
-  const status = document.getElementById('status');
-  const canvas = document.getElementById('preview');
-  const context = canvas.getContext('2d');
-  const drop = document.getElementById('drop');
+  const $ = (id) => document.getElementById(id);
+  const status = $('status');
+  const stage = $('stage');
+  const view = $('view');
+  const preview = $('preview');
+  const overlay = $('overlay');
+  const guide = $('guide');
+  const previewContext = preview.getContext('2d');
+  const overlayContext = overlay.getContext('2d');
+  const guideContext = guide.getContext('2d');
   let module = null;
   let image = null;
   let running = false;
+  let width = 0;
+  let height = 0;
+  let sceneName = 'scene';
 
   function say(text, isError) {
     status.textContent = text;
@@ -22,19 +31,26 @@
   }
 
   // Copies the bytes into the module's memory for the call, and frees them after.
-  function callWithBytes(fn, bytes, name) {
+  function withBytes(bytes, name, call) {
     const data = module._malloc(Math.max(bytes.length, 1));
     const nameSize = module.lengthBytesUTF8(name) + 1;
     const namePtr = module._malloc(nameSize);
     try {
       module.HEAPU8.set(bytes, data);
       module.stringToUTF8(name, namePtr, nameSize);
-      return fn(data, bytes.length, namePtr) === 1;
+      return call(data, bytes.length, namePtr);
     } finally {
       module._free(namePtr);
       module._free(data);
     }
   }
+
+  function failure(prefix) {
+    const reason = module.UTF8ToString(module._studio_error()).replace(/\.?$/, '.');
+    say((prefix || '') + reason + ' Choose another file; the open scene is kept.', true);
+  }
+
+  // ---- the preview ----
 
   // The clock the engine reads: milliseconds as a 32-bit counter that wraps, as on the players.
   function now() {
@@ -42,18 +58,11 @@
   }
 
   function draw() {
-    const width = module._studio_width();
-    const height = module._studio_height();
     if (width === 0 || height === 0) return;
-    if (canvas.width !== width || canvas.height !== height || !image) {
-      canvas.width = width;
-      canvas.height = height;
-      image = context.createImageData(width, height);
-    }
     // Memory may have grown since the last frame: read the heap afresh.
     const frame = module._studio_frame();
     image.data.set(module.HEAPU8.subarray(frame, frame + width * height * 4));
-    context.putImageData(image, 0, 0);
+    previewContext.putImageData(image, 0, 0);
   }
 
   // Frames per second and the engine's share of each frame, said once a second beside the
@@ -71,8 +80,7 @@
     if (time - since >= 1000) {
       stats.fps = counted * 1000 / (time - since);
       stats.stepMs = stepTotal / counted;
-      document.getElementById('fps').textContent =
-          stats.fps.toFixed(0) + ' frames/s, engine ' + stats.stepMs.toFixed(1) + ' ms a frame';
+      $('fps').textContent = stats.fps.toFixed(0) + ' frames/s, engine ' + stats.stepMs.toFixed(1) + ' ms a frame';
       counted = 0;
       stepTotal = 0;
       since = time;
@@ -89,14 +97,29 @@
     requestAnimationFrame(animate);
   }
 
+  function sized() {
+    width = module._studio_width();
+    height = module._studio_height();
+    for (const canvas of [preview, overlay, guide]) {
+      canvas.width = width;
+      canvas.height = height;
+    }
+    image = previewContext.createImageData(width, height);
+    zoomToFit();
+  }
+
   function start() {
     module._studio_start((Math.random() * 0x100000000) >>> 0, now());
+    sized();
     draw();
+    showMask();
     if (!running) {
       running = true;
       requestAnimationFrame(animate);
     }
   }
+
+  // ---- opening ----
 
   async function open(file) {
     if (!module) return;
@@ -109,34 +132,337 @@
     }
     const photo = isJpeg(bytes);
     const opener = photo ? module._studio_open_photo : module._studio_open_scene;
-    if (!callWithBytes(opener, bytes, file.name)) {
-      const reason = module.UTF8ToString(module._studio_error()).replace(/\.?$/, '.');
-      say(reason + ' Choose another file; the open scene is kept.', true);
+    if (withBytes(bytes, file.name, opener) !== 1) {
+      failure();
       return;
     }
     const title = module.UTF8ToString(module._studio_title());
+    sceneName = file.name.replace(/\.[^.]*$/, '') || 'scene';
     start();
-    say((photo ? 'Photo ' : 'Scene ') + file.name + (title ? ' (' + title + ')' : '') + ': ' +
-        module._studio_width() + ' x ' + module._studio_height());
-    document.getElementById('hint').hidden = true;
+    say((photo ? 'Photo ' : 'Scene ') + file.name + (title ? ' (' + title + ')' : '') + ': ' + width + ' x ' + height);
+    $('hint').hidden = true;
+    $('tools').hidden = false;
     document.body.dataset.scene = file.name;
   }
 
-  document.getElementById('open').addEventListener('change', (event) => {
+  $('open').addEventListener('change', (event) => {
     const file = event.target.files[0];
     if (file) open(file);
     event.target.value = '';
   });
-  drop.addEventListener('dragover', (event) => {
+  stage.addEventListener('dragover', (event) => {
     event.preventDefault();
-    drop.classList.add('dragging');
+    stage.classList.add('dragging');
   });
-  drop.addEventListener('dragleave', () => drop.classList.remove('dragging'));
-  drop.addEventListener('drop', (event) => {
+  stage.addEventListener('dragleave', () => stage.classList.remove('dragging'));
+  stage.addEventListener('drop', (event) => {
     event.preventDefault();
-    drop.classList.remove('dragging');
+    stage.classList.remove('dragging');
     const file = event.dataTransfer.files[0];
     if (file) open(file);
+  });
+
+  // ---- zoom and pan ----
+
+  let zoom = 1;
+  function setZoom(value, centreX, centreY) {
+    const before = zoom;
+    zoom = Math.min(Math.max(value, 0.05), 32);
+    view.style.width = width * zoom + 'px';
+    view.style.height = height * zoom + 'px';
+    for (const canvas of [preview, overlay]) canvas.style.imageRendering = zoom >= 2 ? 'pixelated' : 'auto';
+    if (centreX !== undefined) {
+      // Keep the picture point under the mouse where it was.
+      stage.scrollLeft = (stage.scrollLeft + centreX) * zoom / before - centreX;
+      stage.scrollTop = (stage.scrollTop + centreY) * zoom / before - centreY;
+    }
+    document.body.dataset.zoom = zoom.toFixed(3);
+  }
+  function zoomToFit() {
+    if (width === 0) return;
+    setZoom(Math.min((stage.clientWidth - 32) / width, (stage.clientHeight - 32) / height, 1));
+  }
+  $('zoom-in').addEventListener('click', () => setZoom(zoom * 1.25));
+  $('zoom-out').addEventListener('click', () => setZoom(zoom / 1.25));
+  $('zoom-fit').addEventListener('click', zoomToFit);
+  stage.addEventListener('wheel', (event) => {
+    if (width === 0) return;
+    event.preventDefault();
+    const box = stage.getBoundingClientRect();
+    setZoom(zoom * (event.deltaY < 0 ? 1.15 : 1 / 1.15), event.clientX - box.left, event.clientY - box.top);
+  }, { passive: false });
+
+  // ---- painting ----
+
+  const tool = () => document.querySelector('input[name=tool]:checked').value;
+  const region = () => Number(document.querySelector('input[name=region]:checked').value);
+  const size = () => Number($('size').value);
+  let spaceHeld = false;
+  let gesture = null;  // what the pressed mouse is doing
+  let lasso = [];      // the lasso's corners so far, picture pixels
+
+  // The picture pixel under the mouse, as fractions (centre of pixel x is x + 0.5).
+  function pictureAt(event) {
+    const box = guide.getBoundingClientRect();
+    return { x: (event.clientX - box.left) * width / box.width, y: (event.clientY - box.top) * height / box.height };
+  }
+
+  function showMask() {
+    if (width === 0) return;
+    const mask = module._studio_overlay();
+    const pixels = overlayContext.createImageData(width, height);
+    pixels.data.set(module.HEAPU8.subarray(mask, mask + width * height * 4));
+    overlayContext.putImageData(pixels, 0, 0);
+    $('undo').disabled = false;
+    $('redo').disabled = false;
+  }
+
+  // The edit reaches the engine when the mouse is let go: the preview restarts with the new water.
+  function commit() {
+    module._studio_commit();
+    showMask();
+    draw();
+  }
+
+  function drawGuide() {
+    guideContext.clearRect(0, 0, width, height);
+    const line = Math.max(1, 1.5 / zoom);
+    guideContext.lineWidth = line;
+    guideContext.strokeStyle = '#fff';
+    guideContext.setLineDash([4 / zoom, 4 / zoom]);
+    if (lasso.length > 0) {
+      guideContext.beginPath();
+      guideContext.moveTo(lasso[0].x, lasso[0].y);
+      for (const p of lasso) guideContext.lineTo(p.x, p.y);
+      guideContext.stroke();
+    }
+    if (gesture && gesture.kind === 'line') {
+      guideContext.beginPath();
+      guideContext.moveTo(0, gesture.row);
+      guideContext.lineTo(width, gesture.row);
+      guideContext.stroke();
+    }
+  }
+
+  function closeLasso() {
+    if (lasso.length >= 3) {
+      const xy = module._malloc(lasso.length * 16);
+      const view64 = new Float64Array(module.HEAPU8.buffer, xy, lasso.length * 2);
+      lasso.forEach((p, i) => { view64[2 * i] = p.x; view64[2 * i + 1] = p.y; });
+      module._studio_begin();
+      module._studio_polygon(xy, lasso.length, region());
+      module._free(xy);
+      commit();
+    }
+    lasso = [];
+    drawGuide();
+  }
+
+  guide.addEventListener('pointerdown', (event) => {
+    if (width === 0) return;
+    guide.setPointerCapture(event.pointerId);
+    const p = pictureAt(event);
+    const t = tool();
+    if (event.button === 1 || spaceHeld || t === 'hand') {
+      gesture = { kind: 'pan', x: event.clientX, y: event.clientY, left: stage.scrollLeft, top: stage.scrollTop };
+      return;
+    }
+    if (event.button !== 0) return;
+    if (t === 'brush' || t === 'eraser') {
+      const r = t === 'eraser' ? 0 : region();
+      module._studio_begin();
+      module._studio_brush(p.x, p.y, p.x, p.y, size(), r);
+      gesture = { kind: 'brush', region: r, last: p };
+      showMask();
+    } else if (t === 'fill') {
+      module._studio_begin();
+      module._studio_fill(Math.floor(p.x), Math.floor(p.y), region());
+      commit();
+    } else if (t === 'wand') {
+      module._studio_begin();
+      const tolerance = Number($('tolerance').value);
+      module._studio_wand(Math.floor(p.x), Math.floor(p.y), tolerance, region());
+      gesture = { kind: 'wand', start: p, screenX: event.clientX, screenY: event.clientY, moved: false };
+      showMask();
+    } else if (t === 'line') {
+      module._studio_begin();
+      gesture = { kind: 'line', row: Math.round(p.y) };
+      module._studio_below(gesture.row, region());
+      showMask();
+      drawGuide();
+    } else if (t === 'lasso') {
+      const first = lasso[0];
+      const near = first && Math.hypot(first.x - p.x, first.y - p.y) * zoom < 8;
+      if (near && lasso.length >= 3) {
+        closeLasso();
+        return;
+      }
+      lasso.push(p);
+      gesture = { kind: 'lasso', dragged: false };
+      drawGuide();
+    }
+  });
+
+  guide.addEventListener('pointermove', (event) => {
+    if (!gesture) return;
+    const p = pictureAt(event);
+    if (gesture.kind === 'pan') {
+      stage.scrollLeft = gesture.left - (event.clientX - gesture.x);
+      stage.scrollTop = gesture.top - (event.clientY - gesture.y);
+    } else if (gesture.kind === 'brush') {
+      module._studio_brush(gesture.last.x, gesture.last.y, p.x, p.y, size(), gesture.region);
+      gesture.last = p;
+      showMask();
+    } else if (gesture.kind === 'wand') {
+      // The tolerance follows the mouse: its distance from where the wand started, in screen pixels.
+      const tolerance = Math.min(255, Math.round(Math.hypot(event.clientX - gesture.screenX, event.clientY - gesture.screenY)));
+      module._studio_revert();
+      module._studio_wand(Math.floor(gesture.start.x), Math.floor(gesture.start.y), tolerance, region());
+      $('tolerance').value = tolerance;
+      $('tolerance-value').textContent = tolerance;
+      showMask();
+    } else if (gesture.kind === 'line') {
+      gesture.row = Math.round(p.y);
+      module._studio_revert();
+      module._studio_below(gesture.row, region());
+      showMask();
+      drawGuide();
+    } else if (gesture.kind === 'lasso') {
+      const last = lasso[lasso.length - 1];
+      if (Math.hypot(last.x - p.x, last.y - p.y) * zoom >= 3) {
+        lasso.push(p);
+        gesture.dragged = true;
+        drawGuide();
+      }
+    }
+  });
+
+  guide.addEventListener('pointerup', () => {
+    if (!gesture) return;
+    const done = gesture;
+    gesture = null;
+    if (done.kind === 'brush' || done.kind === 'wand' || done.kind === 'line') {
+      commit();
+      drawGuide();
+    } else if (done.kind === 'lasso' && done.dragged) {
+      closeLasso();  // a freehand lasso closes when the mouse is let go
+    }
+  });
+  guide.addEventListener('dblclick', () => { if (tool() === 'lasso') closeLasso(); });
+
+  function undo() {
+    if (width !== 0 && module._studio_undo() === 1) commit();
+  }
+  function redo() {
+    if (width !== 0 && module._studio_redo() === 1) commit();
+  }
+  $('undo').addEventListener('click', undo);
+  $('redo').addEventListener('click', redo);
+  for (const id of ['size', 'tolerance']) {
+    $(id).addEventListener('input', () => { $(id + '-value').textContent = $(id).value; });
+  }
+  $('opacity').addEventListener('input', () => { overlay.style.opacity = $('opacity').value / 100; });
+  for (const input of document.querySelectorAll('input[name=tool]')) {
+    input.addEventListener('change', () => {
+      stage.classList.toggle('hand', tool() === 'hand');
+      lasso = [];
+      drawGuide();
+    });
+  }
+
+  const keys = { b: 'brush', e: 'eraser', l: 'lasso', f: 'fill', w: 'wand', h: 'line' };
+  document.addEventListener('keydown', (event) => {
+    if (event.target.tagName === 'INPUT' && event.target.type !== 'radio') return;
+    const key = event.key.toLowerCase();
+    if ((event.ctrlKey || event.metaKey) && key === 'z') {
+      event.preventDefault();
+      if (event.shiftKey) redo(); else undo();
+    } else if ((event.ctrlKey || event.metaKey) && key === 'y') {
+      event.preventDefault();
+      redo();
+    } else if (event.ctrlKey || event.metaKey || event.altKey) {
+      return;
+    } else if (key === ' ') {
+      spaceHeld = true;
+      event.preventDefault();
+    } else if (keys[key]) {
+      document.querySelector('input[name=tool][value=' + keys[key] + ']').checked = true;
+    } else if ('1234'.includes(key) && key.length === 1) {
+      document.querySelector('input[name=region][value="' + key + '"]').checked = true;
+    } else if (key === '+' || key === '=') {
+      setZoom(zoom * 1.25);
+    } else if (key === '-') {
+      setZoom(zoom / 1.25);
+    } else if (key === '0') {
+      zoomToFit();
+    } else if (key === 'enter' && tool() === 'lasso') {
+      closeLasso();
+    } else if (key === 'escape') {
+      lasso = [];
+      drawGuide();
+    }
+  });
+  document.addEventListener('keyup', (event) => { if (event.key === ' ') spaceHeld = false; });
+
+  // ---- the mask as a PNG, the project file ----
+
+  function download(blob, name) {
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(blob);
+    link.download = name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+  }
+
+  $('export-mask').addEventListener('click', () => {
+    if (width === 0) return;
+    const canvas = document.createElement('canvas');
+    canvas.width = width;
+    canvas.height = height;
+    const context = canvas.getContext('2d');
+    const pixels = context.createImageData(width, height);
+    const mask = module._studio_mask_picture();
+    pixels.data.set(module.HEAPU8.subarray(mask, mask + width * height * 4));
+    context.putImageData(pixels, 0, 0);
+    canvas.toBlob((blob) => download(blob, 'mask.png'), 'image/png');
+  });
+
+  $('export-project').addEventListener('click', () => {
+    if (width === 0) return;
+    const file = module._studio_project_file();
+    const bytes = module.HEAPU8.slice(file, file + module._studio_buffer_size());
+    download(new Blob([bytes], { type: 'application/octet-stream' }), sceneName + '.qvp');
+  });
+
+  // A mask PNG's colours as stored: the browser decodes it without colour management, and the
+  // module refuses any pixel that is not one of the five colours.
+  $('import-mask').addEventListener('change', async (event) => {
+    const file = event.target.files[0];
+    event.target.value = '';
+    if (!file || width === 0) return;
+    let pixels;
+    try {
+      const bitmap = await createImageBitmap(file, { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
+      const canvas = document.createElement('canvas');
+      canvas.width = bitmap.width;
+      canvas.height = bitmap.height;
+      const context = canvas.getContext('2d', { willReadFrequently: true });
+      context.drawImage(bitmap, 0, 0);
+      pixels = context.getImageData(0, 0, bitmap.width, bitmap.height);
+    } catch (e) {
+      say(file.name + ' is no PNG this browser can read: export the mask as PNG and import it again.', true);
+      return;
+    }
+    const ok = withBytes(pixels.data, file.name, (data, length, name) =>
+      module._studio_import_mask(data, pixels.width, pixels.height, name));
+    if (ok !== 1) {
+      failure();
+      return;
+    }
+    commit();
+    say('Mask ' + file.name + ' imported.');
   });
 
   CalmoraStudio().then((instance) => {

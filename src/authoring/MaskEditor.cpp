@@ -240,7 +240,7 @@ void MaskEditor::ToBitmap(Bitmap32& mask) const {
     for (int y = 0; y < height_; ++y) {
         uint32_t* row = mask.Row(y);
         const uint8_t* regions = regions_.data() + Index(0, y);
-        for (int x = 0; x < width_; ++x) row[x] = regions[x] == 0 ? kWhite : RegionToColor(regions[x]);
+        for (int x = 0; x < width_; ++x) row[x] = RegionToColor(regions[x]);
     }
 }
 

@@ -62,7 +62,7 @@ public:
 
     // The mask as the project file stores it (width, height, runs).
     TDynIntArray Runs() const;
-    // The mask as a project holds it (region colours, land white), sized to the mask.
+    // The mask as DecodeMask gives it to a project (region colours, land 0), sized to the mask.
     void ToBitmap(Bitmap32& mask) const;
 
 private:

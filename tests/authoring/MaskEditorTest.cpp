@@ -128,13 +128,13 @@ TEST(MaskEditor, TheMaskIsWhatPackWouldReadFromAPngOfItsColours) {
     EXPECT_EQ(editor.UsedRegions(), 0b1101u);
     Bitmap32 mask;
     editor.ToBitmap(mask);
-    Bitmap32 painted(7, 4, 0);
-    for (int y = 0; y < 4; ++y) {
-        for (int x = 0; x < 7; ++x) painted.Row(y)[x] = mask.Pixel(x, y) == kWhite ? 0u : mask.Pixel(x, y);
-    }
-    EXPECT_EQ(editor.Runs(), EncodeMask(painted));
+    EXPECT_EQ(editor.Runs(), EncodeMask(mask));
     Bitmap32 decoded;
     EXPECT_EQ(DecodeMask(editor.Runs(), decoded), 0b1101u);
+    EXPECT_EQ(decoded.Width(), 7);
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 7; ++x) EXPECT_EQ(decoded.Pixel(x, y), mask.Pixel(x, y)) << x << ", " << y;
+    }
     EXPECT_EQ(Rows(MaskEditor(decoded)), Rows(editor));
 }
 

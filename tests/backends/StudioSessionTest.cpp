@@ -7,6 +7,7 @@
 #include "authoring/SceneIni.h"
 #include "backends/web/StudioSession.h"
 #include "platform/Jpeg.h"
+#include "scene/uFileIO.h"
 #include "support/Fixtures.h"
 
 namespace calmora {
@@ -89,6 +90,65 @@ TEST(StudioSession, AFileThatFailsLeavesTheOpenSceneAlone) {
         EXPECT_EQ(session.ProjectFile(), before) << c.Name;
         EXPECT_EQ(session.Project().Picture->Width(), kDemoWidth) << c.Name;
     }
+}
+
+TEST(StudioSession, AnUnpaintedSceneKeepsItsProjectBytes) {
+    const std::vector<uint8_t> project = DemoProject();
+    StudioSession session;
+    ASSERT_TRUE(session.OpenScene(project, "Demo.qvp"));
+    EXPECT_EQ(session.ProjectFile(), project);
+}
+
+// Water painted onto a photo moves, with the default wave, and the project file says so.
+TEST(StudioSession, PaintedWaterMovesAndIsStored) {
+    StudioSession session;
+    ASSERT_TRUE(session.OpenPhoto(test::JpegOf(test::PatternPicture(64, 48)), "photo.jpg"));
+    session.Start(3, 0);
+    session.StepTo(32);
+    const std::vector<uint8_t> still(session.FrameRgba().begin(), session.FrameRgba().end());
+    session.StepTo(64);
+    EXPECT_TRUE(std::ranges::equal(session.FrameRgba(), still)) << "land does not move";
+
+    session.Mask().Begin();
+    session.Mask().Below(30, 2);
+    session.CommitMask();
+    std::vector<uint8_t> overlay;
+    session.MaskOverlay(100, overlay);
+    EXPECT_EQ(overlay[size_t{10 * 64 * 4 + 3}], 0) << "land is clear";
+    EXPECT_EQ(overlay[size_t{40 * 64 * 4 + 3}], 100);
+    EXPECT_EQ(overlay[size_t{40 * 64 * 4}], 0xFF) << "region 2 is magenta";
+    session.StepTo(400);
+    const std::vector<uint8_t> first(session.FrameRgba().begin(), session.FrameRgba().end());
+    session.StepTo(800);
+    EXPECT_FALSE(std::ranges::equal(session.FrameRgba(), first)) << "the water moves";
+
+    TProject stored;
+    ASSERT_TRUE(stored.LoadFromMemory(session.ProjectFile())) << stored.LastError();
+    EXPECT_EQ(stored.GetWaveParam(1).Period, kDefaultWave.Period);
+    EXPECT_EQ(stored.GetWaveParam(0).Period, 0) << "an unused region keeps its record";
+    EXPECT_EQ(stored.Mask->Pixel(0, 47), RegionToColor(2));
+    EXPECT_EQ(stored.Mask->Pixel(0, 29), RegionToColor(0));
+}
+
+TEST(StudioSession, AnImportedMaskMustBeThePicturesSizeInTheFiveColours) {
+    StudioSession session;
+    ASSERT_TRUE(session.OpenPhoto(test::JpegOf(test::PatternPicture(4, 2)), "photo.jpg"));
+    std::vector<uint8_t> rgba(size_t{4 * 2 * 4}, 0);
+    for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+    rgba[size_t{4 * 4 + 2}] = 255;  // (0, 1) blue: region 1
+    ASSERT_TRUE(session.ImportMask(rgba, 4, 2, "mask.png")) << session.Error();
+    EXPECT_EQ(session.Mask().Region(0, 1), 1);
+    EXPECT_EQ(session.Mask().UsedRegions(), 1u);
+
+    EXPECT_FALSE(session.ImportMask(std::vector<uint8_t>(size_t{3 * 2 * 4}, 0), 3, 2, "small.png"));
+    EXPECT_NE(session.Error().find("small.png: the mask is 3 x 2 but the picture is 4 x 2"), std::string::npos) << session.Error();
+    rgba[size_t{4}] = 10;  // (1, 0) almost black
+    EXPECT_FALSE(session.ImportMask(rgba, 4, 2, "soft.png"));
+    EXPECT_NE(session.Error().find("soft.png"), std::string::npos);
+    EXPECT_NE(session.Error().find("(1, 0)"), std::string::npos) << session.Error();
+    EXPECT_EQ(session.Mask().Region(0, 1), 1) << "the mask is kept";
+    ASSERT_TRUE(session.Mask().Undo());
+    EXPECT_EQ(session.Mask().UsedRegions(), 0u) << "the import was one step";
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The studio in headless Chromium: the page loads from `calmora studio`, opens the demo scene
-// and animates it on the preview canvas, opens a photo, and keeps the open scene when a file
-// fails with a message naming it. Screenshots go to WORK.
+// and animates it on the preview canvas, keeps the open scene when a file fails with a message
+// naming it, opens a photo (WORK/photo.jpg), paints water on it with the lasso and the wand,
+// undoes and redoes, and downloads the project file and the mask (WORK/studio.qvp,
+// WORK/mask.png) for the shell to check. Screenshots go to WORK.
 // Usage: node browser_test.js PLAYWRIGHT_DIR URL DEMO_DIR WORK
 'use strict';
 const fs = require('fs');
@@ -66,11 +68,57 @@ async function main() {
     check(await page.locator('#status.error').count() === 1, 'the failure is shown as an error: ' + await status());
     check(await page.evaluate(() => document.body.dataset.scene) === 'Demo.qvp', 'the demo scene stays open');
 
-    // A photo: decoded by the module, shown at its size.
-    await page.setInputFiles('#open', path.join(demo, 'lake.jpg'));
-    await page.waitForSelector('body[data-scene="lake.jpg"]', { timeout: waitMs });
-    check((await status()).startsWith('Photo lake.jpg'), 'the photo opened: ' + await status());
-    await page.screenshot({ path: path.join(work, 'studio-photo.png') });
+    // A photo: decoded by the module, shown at its size, all land.
+    await page.setInputFiles('#open', path.join(work, 'photo.jpg'));
+    await page.waitForSelector('body[data-scene="photo.jpg"]', { timeout: waitMs });
+    check((await status()).startsWith('Photo photo.jpg: 320 x 200'), 'the photo opened: ' + await status());
+    const maskAt = (x, y) => page.evaluate(([x, y]) =>
+      Array.from(document.getElementById('overlay').getContext('2d').getImageData(x, y, 1, 1).data), [x, y]);
+    // Where picture pixel (x, y) is on the page.
+    const box = await page.locator('#guide').boundingBox();
+    const at = (x, y) => [box.x + (x + 0.5) * box.width / 320, box.y + (y + 0.5) * box.height / 200];
+    const click = async (x, y) => { await page.mouse.click(...at(x, y)); };
+
+    // The lasso, corner by corner, closed on the first: region 1 over the sky's gradient.
+    await page.click('label:has(input[name=region][value="1"])');
+    await page.click('label:has(input[name=tool][value="lasso"])');
+    const still = await canvas.screenshot();
+    for (const [x, y] of [[20, 10], [200, 10], [200, 100], [20, 100], [20, 10]]) await click(x, y);
+    const lake = await maskAt(100, 50);
+    check(lake[2] === 255 && lake[0] === 0 && lake[3] === 255, 'the lasso painted region 1 (blue): ' + lake);
+    check((await maskAt(250, 50))[3] === 0, 'outside the lasso is land');
+    await until(async () => !(await canvas.screenshot()).equals(still), 'the painted water to move');
+    check(true, 'the preview moves where the lasso painted');
+
+    // The wand on the solid water at the bottom, dragged 20 pixels: tolerance 20.
+    await page.click('label:has(input[name=region][value="2"])');
+    await page.click('label:has(input[name=tool][value="wand"])');
+    const [wx, wy] = at(160, 170);
+    await page.mouse.move(wx, wy);
+    await page.mouse.down();
+    await page.mouse.move(wx + 12, wy + 16, { steps: 4 });
+    await page.mouse.up();
+    check(await page.inputValue('#tolerance') === '20', 'the tolerance followed the mouse: ' + await page.inputValue('#tolerance'));
+    const water = await maskAt(300, 190);
+    check(water[0] === 255 && water[2] === 255 && water[1] === 0, 'the wand painted region 2 (magenta): ' + water);
+    check((await maskAt(300, 110))[3] === 0, 'the wand kept off the sky');
+    await page.screenshot({ path: path.join(work, 'studio-painted.png') });
+
+    await page.click('#undo');
+    check((await maskAt(300, 190))[3] === 0, 'undo takes the wand back');
+    await page.keyboard.press('Control+y');
+    check((await maskAt(300, 190))[0] === 255, 'redo gives it again');
+
+    for (const [button, name] of [['#export-project', 'studio.qvp'], ['#export-mask', 'mask.png']]) {
+      const [download] = await Promise.all([page.waitForEvent('download', { timeout: waitMs }), page.click(button)]);
+      await download.saveAs(path.join(work, name));
+      check(fs.statSync(path.join(work, name)).size > 0, 'downloaded ' + download.suggestedFilename());
+    }
+
+    // The downloaded project opens again with its water.
+    await page.setInputFiles('#open', path.join(work, 'studio.qvp'));
+    await page.waitForSelector('body[data-scene="studio.qvp"]', { timeout: waitMs });
+    check((await maskAt(100, 50))[2] === 255 && (await maskAt(300, 190))[0] === 255, 'the project re-opens with its mask');
 
     check(errors.length === 0, 'no script errors in the page' + (errors.length ? ': ' + errors.join('; ') : ''));
   } finally {

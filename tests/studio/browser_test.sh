@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Calmora Studio in headless Chromium (Debian's chromium, driven by playwright-core from the npm
 # registry, installed into the build tree at a pinned version): served by `calmora studio
-# --no-open`, the demo scene opened and animated, a bad file refused, a photo opened.
+# --no-open`, the demo scene opened and animated, a bad file refused, water painted onto a photo
+# with the lasso and the wand, and the downloaded project file the one `calmora pack` makes from
+# the photo, the downloaded mask and the same waves.
 # Usage: browser_test.sh CALMORA DEMO_DIR PLAYWRIGHT_DIR
 set -euo pipefail
 calmora=$1 demo=$2 playwright=$3
@@ -26,6 +28,47 @@ if [ "$installed" != "$version" ]; then
     { cat "$WORK/npm.log"; fail "npm could not install playwright-core $version"; }
 fi
 
+# A photo: sky in a gradient over 120 rows, then 80 rows of still water in one colour.
+/usr/bin/convert -size 320x120 gradient:'#6080c0'-'#f0e0d0' \( -size 320x80 xc:'#204060' \) -append \
+  -quality 95 "$WORK/photo.jpg"
+
 start_studio "$calmora"
 node "$here/browser_test.js" "$playwright" "$STUDIO_URL" "$demo" "$WORK"
 if [ -n "${CALMORA_STUDIO_SHOTS:-}" ]; then cp "$WORK"/*.png "$CALMORA_STUDIO_SHOTS"/; fi
+
+echo "== the downloaded project: the water painted, and the bytes calmora pack makes"
+"$calmora" info "$WORK/studio.qvp" > "$WORK/info.json" || fail "the downloaded project does not load"
+python3 - "$WORK/info.json" <<'PY' || fail "the downloaded project is not what was painted: $(cat "$WORK/info.json")"
+import json, sys
+info = json.load(open(sys.argv[1]))
+pixels = info["Mask"]["RegionPixels"]
+assert info["Picture"] == {"Width": 320, "Height": 200}, info["Picture"]
+assert pixels[1] > 10000 and pixels[2] >= 320 * 78 and pixels[3] == 0 and pixels[4] == 0, pixels
+for region in (0, 1):
+    assert info["WaveParams"][region]["Period"] == 360, info["WaveParams"][region]
+assert info["WaveParams"][2]["Period"] == 0
+PY
+cat > "$WORK/scene.ini" <<'INI'
+[Scene]
+Picture=photo.jpg
+Mask=mask.png
+[Wave1]
+Amplitude=4
+WaveCount=14
+Speed=12
+Direction=1
+VertRipple=1
+Perspective=1
+Period=360
+[Wave2]
+Amplitude=4
+WaveCount=14
+Speed=12
+Direction=1
+VertRipple=1
+Perspective=1
+Period=360
+INI
+"$calmora" pack "$WORK/scene.ini" -o "$WORK/packed.qvp" || fail "calmora pack does not take the downloaded mask"
+cmp "$WORK/packed.qvp" "$WORK/studio.qvp" || fail "the studio's project differs from calmora pack's"
+echo "ok: the studio's project file is calmora pack's, byte for byte"

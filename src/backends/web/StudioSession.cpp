@@ -1,13 +1,15 @@
 #include "backends/web/StudioSession.h"
 
+#include <algorithm>
 #include <exception>
 
+#include "authoring/MaskColours.h"
 #include "authoring/MaskEncoder.h"
-#include "authoring/ProjectWriter.h"
 #include "platform/Jpeg.h"
 #include "platform/Random.h"
 #include "platform/Resize.h"
 #include "scene/MemoryScene.h"
+#include "scene/uFileIO.h"
 
 namespace calmora {
 
@@ -51,10 +53,95 @@ bool StudioSession::Adopt(std::vector<uint8_t> projectFile, const std::string& n
         error_ = name + ": " + project->LastError();
         return false;
     }
+    ProjectFileData data;
+    try {
+        data = ReadProjectFileData(projectFile);
+    } catch (const std::exception& e) {
+        error_ = name + ": " + e.what();
+        return false;
+    }
     engine_.reset();
     frame_.clear();
     project_ = std::move(project);
     projectFile_ = std::move(projectFile);
+    data_ = std::move(data);
+    editor_ = MaskEditor(*project_->Mask);
+    error_.clear();
+    return true;
+}
+
+std::vector<uint8_t> StudioSession::ProjectFile() const {
+    if (!HasScene()) return {};
+    ProjectFileData data = data_;
+    data.MaskRuns = editor_.Runs();
+    return WriteProjectFile(data);
+}
+
+void StudioSession::CommitMask() {
+    if (!HasScene()) return;
+    const unsigned used = editor_.UsedRegions();
+    for (int r = 0; r < 4; ++r) {
+        TWaveParam& wave = *project_->WaveParams[static_cast<size_t>(r)];
+        if ((used & (1u << r)) == 0 || wave.Period > 0) continue;
+        wave = kDefaultWave;
+        data_.Waves[static_cast<size_t>(r)] = kDefaultWave;
+        data_.WaveRecordCount = std::max(data_.WaveRecordCount, r + 1);
+    }
+    engine_.reset();
+    editor_.ToBitmap(*project_->Mask);
+    StartEngine();
+}
+
+void StudioSession::MaskOverlay(uint8_t alpha, std::vector<uint8_t>& rgba) const {
+    const std::span<const uint8_t> regions = editor_.Regions();
+    rgba.assign(regions.size() * 4, 0);
+    for (size_t i = 0; i < regions.size(); ++i) {
+        if (regions[i] == 0) continue;
+        const uint32_t colour = RegionToColor(regions[i]);
+        rgba[i * 4] = static_cast<uint8_t>(colour >> 16);
+        rgba[i * 4 + 1] = static_cast<uint8_t>(colour >> 8);
+        rgba[i * 4 + 2] = static_cast<uint8_t>(colour);
+        rgba[i * 4 + 3] = alpha;
+    }
+}
+
+void StudioSession::MaskPicture(std::vector<uint8_t>& rgba) const {
+    MaskOverlay(255, rgba);
+    for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+}
+
+bool StudioSession::ImportMask(std::span<const uint8_t> rgba, int width, int height, const std::string& name) {
+    if (!HasScene()) return false;
+    if (width != editor_.Width() || height != editor_.Height()) {
+        error_ = name + ": the mask is " + std::to_string(width) + " x " + std::to_string(height) + " but the picture is " +
+                 std::to_string(editor_.Width()) + " x " + std::to_string(editor_.Height());
+        return false;
+    }
+    if (rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
+        error_ = name + ": the mask's pixels are incomplete";
+        return false;
+    }
+    Bitmap32 mask(width, height, kBlack);
+    for (int y = 0; y < height; ++y) {
+        uint32_t* row = mask.Row(y);
+        const uint8_t* in = rgba.data() + static_cast<size_t>(y) * static_cast<size_t>(width) * 4;
+        for (int x = 0; x < width; ++x, in += 4) row[x] = (uint32_t{in[0]} << 16) | (uint32_t{in[1]} << 8) | in[2];
+    }
+    const OffColours off = FindOffColours(mask);
+    if (off.Count > 0) {
+        error_ = name + ": " + DescribeOffColours(off);
+        return false;
+    }
+    std::vector<uint8_t> regions(mask.PixelCount());
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            regions[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] =
+                static_cast<uint8_t>(ColorToRegion(mask.Pixel(x, y)));
+        }
+    }
+    editor_.Begin();
+    editor_.Assign(regions);
+    CommitMask();
     error_.clear();
     return true;
 }
@@ -63,9 +150,15 @@ void StudioSession::Start(uint32_t seed, uint32_t now) {
     engine_.reset();
     frame_.clear();
     if (!HasScene()) return;
-    SetFixedSeed(seed);
-    Randomize();
+    seed_ = seed;
     clock_->Set(now);
+    StartEngine();
+}
+
+// Prepares the engine at the clock's reading, as `calmora render` does after loading.
+void StudioSession::StartEngine() {
+    SetFixedSeed(seed_);
+    Randomize();
     engine_ = std::make_unique<TAnimEngine>(*clock_);
     engine_->SetProject(project_.get());
     engine_->Prepare();

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "authoring/MaskEditor.h"
+#include "authoring/ProjectWriter.h"
 #include "engine/uAnimEngine.h"
 #include "platform/TickSource.h"
 #include "scene/uQVProject.h"
@@ -41,21 +43,43 @@ public:
     int Height() const { return frame_.empty() ? 0 : engine_->GetOutput().Height(); }
     // The last frame, 4 bytes a pixel in the order red, green, blue, alpha (always 255).
     std::span<const uint8_t> FrameRgba() const { return frame_; }
-    // The open scene's project file as the players would read it.
-    const std::vector<uint8_t>& ProjectFile() const { return projectFile_; }
+    // The open scene's project file as the players would read it, with the mask as painted.
+    std::vector<uint8_t> ProjectFile() const;
     const TProject& Project() const { return *project_; }
+
+    // Painting: the studio draws on the editor (MaskEditor's operations, Begin, Revert, Undo,
+    // Redo) and calls CommitMask when a stroke ends, which hands the mask to the engine. A region
+    // painted for the first time whose wave record has no period gets kDefaultWave, so that it
+    // moves and the project stays loadable.
+    MaskEditor& Mask() { return editor_; }
+    void CommitMask();
+    // The mask over the photo: each region in its colour at `alpha` (0..255), land transparent.
+    void MaskOverlay(uint8_t alpha, std::vector<uint8_t>& rgba) const;
+    // The mask as the PNG the tool reads: opaque RGBA in the five colours (land black).
+    void MaskPicture(std::vector<uint8_t>& rgba) const;
+    // Takes an imported mask (RGBA, the picture's size, only the five colours) as one edit;
+    // false with Error() naming the file and the first stray pixel, the mask kept.
+    bool ImportMask(std::span<const uint8_t> rgba, int width, int height, const std::string& name);
 
 private:
     bool Adopt(std::vector<uint8_t> projectFile, const std::string& name);
     void ConvertFrame();
+    void StartEngine();
 
     std::vector<uint8_t> projectFile_;
+    ProjectFileData data_;  // the scene as stored; the mask and waves as edited
+    MaskEditor editor_;
+    uint32_t seed_ = 1;
     std::unique_ptr<TProject> project_;
     std::unique_ptr<FakeTickSource> clock_;
     std::unique_ptr<TAnimEngine> engine_;  // reads project_; freed first
     std::vector<uint8_t> frame_;
     std::string error_;
 };
+
+// What a region painted for the first time moves with: small waves, growing towards the bottom.
+constexpr TWaveParam kDefaultWave{.Amplitude = 4, .WaveCount = 14, .Speed = 12, .Direction = 1, .VertRipple = 1,
+                                  .Perspective = 1, .Period = 360};
 
 // Rewrites a frame of 0x00RRGGBB pixels as RGBA bytes with full alpha.
 void FrameToRgba(const Bitmap32& frame, std::vector<uint8_t>& rgba);
