@@ -114,9 +114,9 @@ TEST(StudioSession, PaintedWaterMovesAndIsStored) {
     session.CommitMask();
     std::vector<uint8_t> overlay;
     session.MaskOverlay(100, overlay);
-    EXPECT_EQ(overlay[size_t{10 * 64 * 4 + 3}], 0) << "land is clear";
-    EXPECT_EQ(overlay[size_t{40 * 64 * 4 + 3}], 100);
-    EXPECT_EQ(overlay[size_t{40 * 64 * 4}], 0xFF) << "region 2 is magenta";
+    EXPECT_EQ(overlay[size_t{10} * 64 * 4 + 3], 0) << "land is clear";
+    EXPECT_EQ(overlay[size_t{40} * 64 * 4 + 3], 100);
+    EXPECT_EQ(overlay[size_t{40} * 64 * 4], 0xFF) << "region 2 is magenta";
     session.StepTo(400);
     const std::vector<uint8_t> first(session.FrameRgba().begin(), session.FrameRgba().end());
     session.StepTo(800);
@@ -133,14 +133,14 @@ TEST(StudioSession, PaintedWaterMovesAndIsStored) {
 TEST(StudioSession, AnImportedMaskMustBeThePicturesSizeInTheFiveColours) {
     StudioSession session;
     ASSERT_TRUE(session.OpenPhoto(test::JpegOf(test::PatternPicture(4, 2)), "photo.jpg"));
-    std::vector<uint8_t> rgba(size_t{4 * 2 * 4}, 0);
+    std::vector<uint8_t> rgba(size_t{4} * 2 * 4, 0);
     for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
-    rgba[size_t{4 * 4 + 2}] = 255;  // (0, 1) blue: region 1
+    rgba[size_t{4} * 4 + 2] = 255;  // (0, 1) blue: region 1
     ASSERT_TRUE(session.ImportMask(rgba, 4, 2, "mask.png")) << session.Error();
     EXPECT_EQ(session.Mask().Region(0, 1), 1);
     EXPECT_EQ(session.Mask().UsedRegions(), 1u);
 
-    EXPECT_FALSE(session.ImportMask(std::vector<uint8_t>(size_t{3 * 2 * 4}, 0), 3, 2, "small.png"));
+    EXPECT_FALSE(session.ImportMask(std::vector<uint8_t>(size_t{3} * 2 * 4, 0), 3, 2, "small.png"));
     EXPECT_NE(session.Error().find("small.png: the mask is 3 x 2 but the picture is 4 x 2"), std::string::npos) << session.Error();
     rgba[size_t{4}] = 10;  // (1, 0) almost black
     EXPECT_FALSE(session.ImportMask(rgba, 4, 2, "soft.png"));
