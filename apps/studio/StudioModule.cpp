@@ -15,6 +15,7 @@ namespace {
 struct Module {
     calmora::StudioSession Session;
     std::vector<uint8_t> Buffer;  // the last overlay, mask picture or project file handed out
+    std::string Text;             // the last text handed out
 };
 
 Module& State() {
@@ -48,7 +49,16 @@ EMSCRIPTEN_KEEPALIVE int studio_open_photo(const uint8_t* data, int size, const 
 
 EMSCRIPTEN_KEEPALIVE const char* studio_error() { return Session().Error().c_str(); }
 
-EMSCRIPTEN_KEEPALIVE const char* studio_title() { return Session().Project().Title.c_str(); }
+// UTF-8 (the scene stores Windows-1252).
+EMSCRIPTEN_KEEPALIVE const char* studio_title() {
+    State().Text = Session().TitleUtf8();
+    return State().Text.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* studio_description() {
+    State().Text = Session().DescriptionUtf8();
+    return State().Text.c_str();
+}
 
 EMSCRIPTEN_KEEPALIVE void studio_start(uint32_t seed, uint32_t now) { Session().Start(seed, now); }
 
@@ -118,6 +128,23 @@ EMSCRIPTEN_KEEPALIVE const uint8_t* studio_mask_picture() {
 EMSCRIPTEN_KEEPALIVE int studio_import_mask(const uint8_t* rgba, int width, int height, const char* name) {
     const size_t size = width > 0 && height > 0 ? static_cast<size_t>(width) * static_cast<size_t>(height) * 4 : 0;
     return Session().ImportMask(std::span<const uint8_t>(rgba, size), width, height, name) ? 1 : 0;
+}
+
+// ---- tuning (fields numbered as in backends/web/StudioSession.h) ----
+
+EMSCRIPTEN_KEEPALIVE int studio_wave(int region, int field) { return Session().WaveField(region, field); }
+
+EMSCRIPTEN_KEEPALIVE int studio_set_wave(int region, int field, int value) {
+    return Session().SetWaveField(region, field, value) ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int studio_weather(int field) { return Session().WeatherField(field); }
+
+EMSCRIPTEN_KEEPALIVE int studio_set_weather(int field, int value) { return Session().SetWeatherField(field, value) ? 1 : 0; }
+
+// UTF-8 texts; 0 with studio_error() when one cannot be stored.
+EMSCRIPTEN_KEEPALIVE int studio_set_texts(const char* title, const char* description) {
+    return Session().SetTexts(title, description) ? 1 : 0;
 }
 
 }  // extern "C"

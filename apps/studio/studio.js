@@ -45,6 +45,17 @@
     }
   }
 
+  function withString(text, call) {
+    const size = module.lengthBytesUTF8(text) + 1;
+    const pointer = module._malloc(size);
+    try {
+      module.stringToUTF8(text, pointer, size);
+      return call(pointer);
+    } finally {
+      module._free(pointer);
+    }
+  }
+
   function failure(prefix) {
     const reason = module.UTF8ToString(module._studio_error()).replace(/\.?$/, '.');
     say((prefix || '') + reason + ' Choose another file; the open scene is kept.', true);
@@ -138,10 +149,15 @@
     }
     const title = module.UTF8ToString(module._studio_title());
     sceneName = file.name.replace(/\.[^.]*$/, '') || 'scene';
+    // The panels first: fitting the picture needs the room they leave.
+    $('tools').hidden = false;
+    $('tune').hidden = false;
     start();
     say((photo ? 'Photo ' : 'Scene ') + file.name + (title ? ' (' + title + ')' : '') + ': ' + width + ' x ' + height);
     $('hint').hidden = true;
-    $('tools').hidden = false;
+    $('title').value = title;
+    $('description').value = module.UTF8ToString(module._studio_description());
+    refreshTuning();
     document.body.dataset.scene = file.name;
   }
 
@@ -222,6 +238,7 @@
     module._studio_commit();
     showMask();
     draw();
+    refreshTuning();
   }
 
   function drawGuide() {
@@ -372,7 +389,8 @@
 
   const keys = { b: 'brush', e: 'eraser', l: 'lasso', f: 'fill', w: 'wand', h: 'line' };
   document.addEventListener('keydown', (event) => {
-    if (event.target.tagName === 'INPUT' && event.target.type !== 'radio') return;
+    const target = event.target;
+    if ((target.tagName === 'INPUT' && target.type !== 'radio') || target.tagName === 'TEXTAREA' || target.tagName === 'SELECT') return;
     const key = event.key.toLowerCase();
     if ((event.ctrlKey || event.metaKey) && key === 'z') {
       event.preventDefault();
@@ -403,6 +421,91 @@
     }
   });
   document.addEventListener('keyup', (event) => { if (event.key === ' ') spaceHeld = false; });
+
+  // ---- tuning: the wave record of the chosen region, the weather, the texts ----
+
+  // Field numbers as the module has them; the sliders' ends are what makes sense on screen (the
+  // boxes beside them take any value the format allows, and the module refuses the others).
+  const waveFields = [
+    { field: 0, name: 'Amplitude', label: 'Amplitude', min: 0, max: 50 },
+    { field: 1, name: 'WaveCount', label: 'Wave count', min: 0, max: 100 },
+    { field: 2, name: 'Speed', label: 'Speed', min: 0, max: 100 },
+    { field: 8, name: 'Period', label: 'Period', min: 1, max: 720 },
+    { field: 9, name: 'Jitter', label: 'Jitter', min: 0, max: 40 },
+    { field: 3, name: 'Direction', label: 'Crests travel down', flag: true },
+    { field: 4, name: 'HorzRipple', label: 'Sideways ripple', flag: true },
+    { field: 5, name: 'VertRipple', label: 'Vertical ripple', flag: true },
+    { field: 6, name: 'Perspective', label: 'Perspective', flag: true },
+    { field: 7, name: 'Reflection', label: 'Reflection', flag: true },
+  ];
+  const weatherFields = [
+    { field: 1, name: 'Count', label: 'Count', min: 0, max: 1000 },
+    { field: 2, name: 'SpeedIndex', label: 'Speed', min: 0, max: 20 },
+    { field: 3, name: 'Angle', label: 'Angle (rain)', min: 0, max: 180 },
+    { field: 4, name: 'DropLength', label: 'Drop length', min: 0, max: 60 },
+    { field: 5, name: 'Opacity', label: 'Opacity', min: 0, max: 10 },
+  ];
+
+  // One slider with a number box, or one switch; `set` returns false when the module refused.
+  function control(parent, spec, get, set) {
+    const row = document.createElement('label');
+    row.dataset.field = spec.name;
+    if (spec.flag) {
+      row.className = 'switch';
+      const box = document.createElement('input');
+      box.type = 'checkbox';
+      box.addEventListener('change', () => set(box.checked ? 1 : 0));
+      row.append(box, ' ' + spec.label);
+      parent.append(row);
+      return { refresh: () => { box.checked = get() !== 0; } };
+    }
+    row.className = 'slider';
+    const slider = document.createElement('input');
+    slider.type = 'range';
+    slider.min = spec.min;
+    slider.max = spec.max;
+    const number = document.createElement('input');
+    number.type = 'number';
+    row.append(spec.label, slider, number);
+    const apply = (value) => {
+      const ok = set(Math.trunc(Number(value)));
+      number.classList.toggle('rejected', !ok);
+      const stored = get();
+      slider.value = stored;
+      if (ok) number.value = stored;
+    };
+    slider.addEventListener('input', () => apply(slider.value));
+    number.addEventListener('change', () => apply(number.value));
+    parent.append(row);
+    return { refresh: () => { const v = get(); slider.value = v; number.value = v; number.classList.remove('rejected'); } };
+  }
+
+  const waveControls = waveFields.map((spec) => control($('wave-controls'), spec,
+    () => module._studio_wave(region() - 1, spec.field),
+    (value) => module._studio_set_wave(region() - 1, spec.field, value) === 1));
+  const weatherControls = weatherFields.map((spec) => control($('weather-controls'), spec,
+    () => module._studio_weather(spec.field),
+    (value) => module._studio_set_weather(spec.field, value) === 1));
+  $('weather-kind').addEventListener('change', () => {
+    module._studio_set_weather(0, Number($('weather-kind').value));
+    refreshTuning();
+  });
+
+  function refreshTuning() {
+    $('tune-region').textContent = region();
+    for (const c of waveControls.concat(weatherControls)) c.refresh();
+    $('weather-kind').value = String(module._studio_weather(0));
+  }
+  for (const input of document.querySelectorAll('input[name=region]')) input.addEventListener('change', refreshTuning);
+
+  function setTexts() {
+    const ok = withString($('title').value, (title) =>
+      withString($('description').value, (description) => module._studio_set_texts(title, description)));
+    for (const id of ['title', 'description']) $(id).classList.toggle('rejected', ok !== 1);
+    if (ok !== 1) say(module.UTF8ToString(module._studio_error()).replace(/^./, (c) => c.toUpperCase()) + ': the last change is not kept.', true);
+  }
+  $('title').addEventListener('input', setTexts);
+  $('description').addEventListener('input', setTexts);
 
   // ---- the mask as a PNG, the project file ----
 

@@ -151,5 +151,61 @@ TEST(StudioSession, AnImportedMaskMustBeThePicturesSizeInTheFiveColours) {
     EXPECT_EQ(session.Mask().UsedRegions(), 0u) << "the import was one step";
 }
 
+TEST(StudioSession, TuningReachesTheEngineAndTheProjectFile) {
+    StudioSession session;
+    ASSERT_TRUE(session.OpenPhoto(test::JpegOf(test::PatternPicture(64, 48)), "photo.jpg"));
+    session.Start(3, 0);
+    session.Mask().Begin();
+    session.Mask().Below(30, 1);
+    session.CommitMask();
+    struct Case {
+        int Field;
+        int32_t Value;
+        bool Accepted;
+    };
+    const std::vector<Case> waves = {
+        {kAmplitude, 9, true}, {kWaveCount, 20, true}, {kSpeed, 30, true},   {kDirection, 0, true},
+        {kHorzRipple, 1, true}, {kVertRipple, 0, true}, {kPerspective, 0, true}, {kReflection, 1, true},
+        {kPeriod, 180, true},  {kJitter, 4, true},     {kPeriod, 0, false},  {kHorzRipple, 256, false},
+        {kWaveFields, 1, false},
+    };
+    for (const Case& c : waves) {
+        EXPECT_EQ(session.SetWaveField(0, c.Field, c.Value), c.Accepted) << c.Field;
+        if (c.Accepted) {
+            EXPECT_EQ(session.WaveField(0, c.Field), c.Value) << c.Field;
+        }
+    }
+    EXPECT_FALSE(session.SetWaveField(4, kAmplitude, 1));
+    const std::vector<Case> weather = {
+        {kKind, 2, true}, {kCount, 300, true}, {kSpeedIndex, 12, true}, {kAngle, 80, true}, {kDropLength, 15, true},
+        {kOpacity, 0, true}, {kSpeedIndex, 21, false}, {kOpacity, 11, false}, {kWeatherFields, 0, false},
+    };
+    for (const Case& c : weather) {
+        EXPECT_EQ(session.SetWeatherField(c.Field, c.Value), c.Accepted) << c.Field;
+        if (c.Accepted) {
+            EXPECT_EQ(session.WeatherField(c.Field), c.Value) << c.Field;
+        }
+    }
+    EXPECT_EQ(session.Project().Weather->Opacity, 6) << "rain's default opacity, as a load gives it";
+    ASSERT_TRUE(session.SetTexts("Lac d\u2019\u00e9t\u00e9", "one\ntwo"));
+    EXPECT_FALSE(session.SetTexts("\u4e2d", ""));
+    EXPECT_NE(session.Error().find("Windows-1252"), std::string::npos);
+    EXPECT_EQ(session.TitleUtf8(), "Lac d\u2019\u00e9t\u00e9") << "a failed change keeps the texts";
+    EXPECT_EQ(session.DescriptionUtf8(), "one\ntwo");
+    for (uint32_t t = 32; t <= 320; t += 32) session.StepTo(t);  // the engine runs with all of it
+
+    TProject stored;
+    ASSERT_TRUE(stored.LoadFromMemory(session.ProjectFile())) << stored.LastError();
+    const TWaveParam& w = stored.GetWaveParam(0);
+    EXPECT_EQ(std::vector<int32_t>({w.Amplitude, w.WaveCount, w.Speed, w.Direction, w.HorzRipple, w.VertRipple, w.Perspective,
+                                    w.Reflection, w.Period, w.Jitter}),
+              std::vector<int32_t>({9, 20, 30, 0, 1, 0, 0, 1, 180, 4}));
+    EXPECT_EQ(stored.Weather->Kind, 2);
+    EXPECT_EQ(stored.Weather->Count, 300);
+    EXPECT_EQ(stored.Weather->Angle, 80);
+    EXPECT_EQ(stored.Description, "one\r\ntwo");
+    EXPECT_EQ(stored.Title, "Lac d\x92\xE9t\xE9");
+}
+
 }  // namespace
 }  // namespace calmora

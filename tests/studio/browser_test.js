@@ -109,6 +109,32 @@ async function main() {
     await page.keyboard.press('Control+y');
     check((await maskAt(300, 190))[0] === 255, 'redo gives it again');
 
+    // Tuning: a title, region 1's amplitude to 0 (its water stands still) and to 12 (it moves
+    // again), and rain.
+    await page.fill('#title', 'Lake at noon');
+    await page.click('label:has(input[name=region][value="1"])');
+    const amplitude = page.locator('#wave-controls [data-field=Amplitude] input[type=range]');
+    await amplitude.fill('0');
+    let previous = await canvas.screenshot();
+    await until(async () => {
+      const shot = await canvas.screenshot();
+      const same = shot.equals(previous);
+      previous = shot;
+      return same;
+    }, 'the water to stand still with amplitude 0');
+    check(true, 'amplitude 0 stills the water');
+    const stillWater = await canvas.screenshot();
+    await amplitude.fill('12');
+    await until(async () => !(await canvas.screenshot()).equals(stillWater), 'the water to move with amplitude 12');
+    check(await page.inputValue('#wave-controls [data-field=Amplitude] input[type=number]') === '12', 'the slider moved the water');
+    await page.selectOption('#weather-kind', '2');
+    await page.locator('#weather-controls [data-field=Count] input[type=range]').fill('300');
+    await page.locator('#weather-controls [data-field=DropLength] input[type=range]').fill('12');
+    await page.locator('#weather-controls [data-field=Opacity] input[type=number]').fill('11');
+    await page.locator('#weather-controls [data-field=Opacity] input[type=number]').press('Enter');
+    check(await page.locator('#weather-controls [data-field=Opacity] input.rejected').count() === 1, 'an opacity of 11 is refused');
+    await page.screenshot({ path: path.join(work, 'studio-tuned.png') });
+
     for (const [button, name] of [['#export-project', 'studio.qvp'], ['#export-mask', 'mask.png']]) {
       const [download] = await Promise.all([page.waitForEvent('download', { timeout: waitMs }), page.click(button)]);
       await download.saveAs(path.join(work, name));

@@ -46,14 +46,23 @@ assert info["Picture"] == {"Width": 320, "Height": 200}, info["Picture"]
 assert pixels[1] > 10000 and pixels[2] >= 320 * 78 and pixels[3] == 0 and pixels[4] == 0, pixels
 for region in (0, 1):
     assert info["WaveParams"][region]["Period"] == 360, info["WaveParams"][region]
+assert info["WaveParams"][0]["Amplitude"] == 12 and info["WaveParams"][1]["Amplitude"] == 4
 assert info["WaveParams"][2]["Period"] == 0
+assert info["Title"] == "Lake at noon", info["Title"]
+weather = info["Weather"]
+assert (weather["Kind"], weather["Count"], weather["DropLength"]) == (2, 300, 12), weather
 PY
 cat > "$WORK/scene.ini" <<'INI'
 [Scene]
+Title=Lake at noon
 Picture=photo.jpg
 Mask=mask.png
+[Weather]
+Kind=2
+Count=300
+DropLength=12
 [Wave1]
-Amplitude=4
+Amplitude=12
 WaveCount=14
 Speed=12
 Direction=1

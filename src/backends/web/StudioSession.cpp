@@ -5,6 +5,7 @@
 
 #include "authoring/MaskColours.h"
 #include "authoring/MaskEncoder.h"
+#include "platform/Cp1252.h"
 #include "platform/Jpeg.h"
 #include "platform/Random.h"
 #include "platform/Resize.h"
@@ -144,6 +145,135 @@ bool StudioSession::ImportMask(std::span<const uint8_t> rgba, int width, int hei
     CommitMask();
     error_.clear();
     return true;
+}
+
+namespace {
+
+int32_t* WaveSlot(TWaveParam& w, int field, uint8_t*& flag) {
+    flag = nullptr;
+    switch (field) {
+        case kAmplitude: return &w.Amplitude;
+        case kWaveCount: return &w.WaveCount;
+        case kSpeed: return &w.Speed;
+        case kDirection: return &w.Direction;
+        case kPeriod: return &w.Period;
+        case kJitter: return &w.Jitter;
+        case kHorzRipple: flag = &w.HorzRipple; return nullptr;
+        case kVertRipple: flag = &w.VertRipple; return nullptr;
+        case kPerspective: flag = &w.Perspective; return nullptr;
+        case kReflection: flag = &w.Reflection; return nullptr;
+        default: return nullptr;
+    }
+}
+
+int32_t* WeatherSlot(TWeatherParam& w, int field) {
+    switch (field) {
+        case kKind: return &w.Kind;
+        case kCount: return &w.Count;
+        case kSpeedIndex: return &w.SpeedIndex;
+        case kAngle: return &w.Angle;
+        case kDropLength: return &w.DropLength;
+        case kOpacity: return &w.Opacity;
+        default: return nullptr;
+    }
+}
+
+// A stored opacity of 0 means the kind's default, as the project reader applies it.
+TWeatherParam AsLoaded(TWeatherParam w) {
+    if (w.Opacity == 0 && w.Kind == 1) w.Opacity = 9;
+    if (w.Opacity == 0 && w.Kind == 2) w.Opacity = 6;
+    return w;
+}
+
+}  // namespace
+
+int32_t StudioSession::WaveField(int region, int field) const {
+    if (region < 0 || region > 3) return 0;
+    TWaveParam w = data_.Waves[static_cast<size_t>(region)];
+    uint8_t* flag = nullptr;
+    const int32_t* slot = WaveSlot(w, field, flag);
+    return slot != nullptr ? *slot : flag != nullptr ? *flag : 0;
+}
+
+bool StudioSession::SetWaveField(int region, int field, int32_t value) {
+    if (!HasScene() || region < 0 || region > 3) return false;
+    TWaveParam w = data_.Waves[static_cast<size_t>(region)];
+    uint8_t* flag = nullptr;
+    int32_t* slot = WaveSlot(w, field, flag);
+    if (flag != nullptr) {
+        if (value < 0 || value > 255) return false;
+        *flag = static_cast<uint8_t>(value);
+    } else if (slot != nullptr) {
+        if (field == kPeriod && value <= 0) return false;
+        *slot = value;
+    } else {
+        return false;
+    }
+    data_.Waves[static_cast<size_t>(region)] = w;
+    data_.WaveRecordCount = std::max(data_.WaveRecordCount, region + 1);
+    *project_->WaveParams[static_cast<size_t>(region)] = w;
+    // The engine reads the record at every frame, except the column offsets of the jitter and
+    // the mirrored picture, which it makes when it starts.
+    if (engine_ && (field == kJitter || field == kReflection)) StartEngine();
+    return true;
+}
+
+int32_t StudioSession::WeatherField(int field) const {
+    TWeatherParam w = data_.Weather;
+    const int32_t* slot = WeatherSlot(w, field);
+    return slot != nullptr ? *slot : 0;
+}
+
+bool StudioSession::SetWeatherField(int field, int32_t value) {
+    if (!HasScene()) return false;
+    TWeatherParam w = data_.Weather;
+    int32_t* slot = WeatherSlot(w, field);
+    if (slot == nullptr || (field == kSpeedIndex && (value < 0 || value > 20)) || (field == kOpacity && (value < 0 || value > 10))) {
+        return false;
+    }
+    *slot = value;
+    data_.Weather = w;
+    // The overlays must not see their record change while they run: the show starts again.
+    engine_.reset();
+    *project_->Weather = AsLoaded(w);
+    StartEngine();
+    return true;
+}
+
+bool StudioSession::SetTexts(const std::string& title, const std::string& description) {
+    std::string crlf;
+    for (const char c : description) {
+        if (c == '\r') continue;
+        if (c == '\n') crlf += '\r';
+        crlf += c;
+    }
+    size_t bad = 0;
+    const auto storedTitle = Utf8ToCp1252(title, &bad);
+    if (!storedTitle) {
+        error_ = "the title's character at byte " + std::to_string(bad + 1) + " cannot be stored (Windows-1252)";
+        return false;
+    }
+    const auto storedDescription = Utf8ToCp1252(crlf, &bad);
+    if (!storedDescription) {
+        error_ = "the description's character at byte " + std::to_string(bad + 1) + " cannot be stored (Windows-1252)";
+        return false;
+    }
+    data_.Title = *storedTitle;
+    data_.Description = *storedDescription;
+    project_->Title = *storedTitle;
+    project_->Description = *storedDescription;
+    error_.clear();
+    return true;
+}
+
+std::string StudioSession::TitleUtf8() const { return Cp1252ToUtf8(data_.Title); }
+
+std::string StudioSession::DescriptionUtf8() const {
+    std::string text;
+    for (const char c : Cp1252ToUtf8(data_.Description)) {
+        if (c != '\r') text += c;
+    }
+    return text;
 }
 
 void StudioSession::Start(uint32_t seed, uint32_t now) {

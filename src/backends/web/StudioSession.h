@@ -61,6 +61,19 @@ public:
     // false with Error() naming the file and the first stray pixel, the mask kept.
     bool ImportMask(std::span<const uint8_t> rgba, int width, int height, const std::string& name);
 
+    // Tuning, seen by the preview at once. Values are stored as given; the ranges are the
+    // authoring format's (flags 0..255, a period above 0, SpeedIndex 0..20, Opacity 0..10).
+    // A field outside its range, or an unknown field, changes nothing and returns false.
+    int32_t WaveField(int region, int field) const;
+    bool SetWaveField(int region, int field, int32_t value);
+    int32_t WeatherField(int field) const;
+    bool SetWeatherField(int field, int32_t value);
+    // Title and description in UTF-8 (a line break in the description is stored as CR LF); false
+    // with Error() when a character cannot be stored in Windows-1252.
+    bool SetTexts(const std::string& title, const std::string& description);
+    std::string TitleUtf8() const;
+    std::string DescriptionUtf8() const;
+
 private:
     bool Adopt(std::vector<uint8_t> projectFile, const std::string& name);
     void ConvertFrame();
@@ -76,6 +89,11 @@ private:
     std::vector<uint8_t> frame_;
     std::string error_;
 };
+
+// The fields of a wave record by number, as the page names them.
+enum WaveFieldIndex : int { kAmplitude, kWaveCount, kSpeed, kDirection, kHorzRipple, kVertRipple, kPerspective, kReflection, kPeriod, kJitter, kWaveFields };
+// The fields of the weather record by number.
+enum WeatherFieldIndex : int { kKind, kCount, kSpeedIndex, kAngle, kDropLength, kOpacity, kWeatherFields };
 
 // What a region painted for the first time moves with: small waves, growing towards the bottom.
 constexpr TWaveParam kDefaultWave{.Amplitude = 4, .WaveCount = 14, .Speed = 12, .Direction = 1, .VertRipple = 1,
