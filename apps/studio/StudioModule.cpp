@@ -60,6 +60,14 @@ EMSCRIPTEN_KEEPALIVE const char* studio_description() {
     return State().Text.c_str();
 }
 
+// After opening a photo: its EXIF orientation, what the author should know about it ("" when
+// nothing), and turning it upright (1 when done).
+EMSCRIPTEN_KEEPALIVE int studio_orientation() { return Session().PhotoOrientation(); }
+
+EMSCRIPTEN_KEEPALIVE const char* studio_warning() { return Session().Warning().c_str(); }
+
+EMSCRIPTEN_KEEPALIVE int studio_rotate_upright() { return Session().RotateUpright() ? 1 : 0; }
+
 EMSCRIPTEN_KEEPALIVE void studio_start(uint32_t seed, uint32_t now) { Session().Start(seed, now); }
 
 // Draws the frame for the clock reading `now` and returns its RGBA bytes (width x height x 4).

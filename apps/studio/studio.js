@@ -21,9 +21,11 @@
   let height = 0;
   let sceneName = 'scene';
 
-  function say(text, isError) {
+  function say(text, isError, isWarning) {
     status.textContent = text;
     status.classList.toggle('error', !!isError);
+    status.classList.toggle('warning', !!isWarning);
+    $('rotate').hidden = true;
   }
 
   function isJpeg(bytes) {
@@ -154,6 +156,11 @@
     $('tune').hidden = false;
     start();
     say((photo ? 'Photo ' : 'Scene ') + file.name + (title ? ' (' + title + ')' : '') + ': ' + width + ' x ' + height);
+    const warning = module.UTF8ToString(module._studio_warning());
+    if (warning) {
+      say(warning.replace(/\.?$/, '.'), false, true);
+      $('rotate').hidden = false;
+    }
     $('hint').hidden = true;
     $('title').value = title;
     $('description').value = module.UTF8ToString(module._studio_description());
@@ -176,6 +183,16 @@
     stage.classList.remove('dragging');
     const file = event.dataTransfer.files[0];
     if (file) open(file);
+  });
+
+  // A photo the camera marked as turned: its pixels turned and re-encoded, the preview anew.
+  $('rotate').addEventListener('click', () => {
+    if (module._studio_rotate_upright() !== 1) return;
+    sized();
+    draw();
+    showMask();
+    refreshTuning();
+    say('Turned upright: ' + width + ' x ' + height + '. Download the project to keep it so.');
   });
 
   // ---- zoom and pan ----

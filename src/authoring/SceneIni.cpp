@@ -14,6 +14,7 @@
 #include "platform/FileSystem.h"
 #include "platform/IniFile.h"
 #include "platform/Jpeg.h"
+#include "platform/Orientation.h"
 #include "platform/Resize.h"
 #include "platform/Wav.h"
 #include "scene/uFileIO.h"
@@ -267,6 +268,8 @@ AuthoredScene ReadAuthoredScene(const std::string& iniPath, const AuthoringOptio
         } catch (const std::exception& e) {
             reader.Fail("Scene", "Picture", picturePath + " is not a usable JPEG (" + e.what() + ")");
         }
+        const int orientation = ExifOrientation(p.PictureJpeg.data(), p.PictureJpeg.size());
+        if (orientation != 1) reader.Warn("Scene", "Picture", picturePath + ": " + DescribeOrientation(orientation));
     }
 
     const std::string maskPath = reader.PathOf("Scene", "Mask");

@@ -58,6 +58,25 @@ TEST(Authoring, TheDemoScenePacksLoadsAndRoundTripsThroughUnpack) {
     EXPECT_TRUE(scene.Warnings.empty()) << scene.Warnings.front();
 }
 
+// The players never turn a picture, so a photo the camera marked as turned is stored as it is,
+// with a warning that says how it will look.
+TEST(Authoring, AnExifOrientationIsKeptWithAWarning) {
+    test::TempDir dir;
+    WriteDemoScene(dir.Path());
+    const std::vector<uint8_t> turned = test::WithExifOrientation(test::ReadFile(dir / "lake.jpg"), 6);
+    test::WriteFile(dir / "turned.jpg", turned);
+    std::string ini = ReadText(dir / "scene.ini");
+    ini.replace(ini.find("lake.jpg"), 8, "turned.jpg");
+    WriteText(dir / "turned.ini", ini);
+    const AuthoredScene scene = ReadAuthoredScene(dir / "turned.ini");
+    ASSERT_EQ(scene.Warnings.size(), 1u);
+    EXPECT_NE(scene.Warnings[0].find("[Scene] Picture: "), std::string::npos) << scene.Warnings[0];
+    EXPECT_NE(scene.Warnings[0].find("turned.jpg: the camera marked it to be turned a quarter clockwise (EXIF orientation 6)"),
+              std::string::npos)
+        << scene.Warnings[0];
+    EXPECT_EQ(scene.Project.PictureJpeg, turned);
+}
+
 TEST(Authoring, SceneIniIsCheckedLikeCode) {
     test::TempDir dir;
     WriteDemoScene(dir.Path());

@@ -7,6 +7,7 @@
 #include "authoring/SceneIni.h"
 #include "backends/web/StudioSession.h"
 #include "platform/Jpeg.h"
+#include "platform/Orientation.h"
 #include "scene/uFileIO.h"
 #include "support/Fixtures.h"
 
@@ -90,6 +91,40 @@ TEST(StudioSession, AFileThatFailsLeavesTheOpenSceneAlone) {
         EXPECT_EQ(session.ProjectFile(), before) << c.Name;
         EXPECT_EQ(session.Project().Picture->Width(), kDemoWidth) << c.Name;
     }
+}
+
+TEST(StudioSession, ATurnedPhotoIsShownAsStoredAndTurnedOnRequest) {
+    StudioSession session;
+    const std::vector<uint8_t> plain = test::JpegOf(test::PatternPicture(40, 30));
+    ASSERT_TRUE(session.OpenPhoto(plain, "upright.jpg"));
+    EXPECT_EQ(session.PhotoOrientation(), 1);
+    EXPECT_TRUE(session.Warning().empty());
+    EXPECT_FALSE(session.RotateUpright());
+
+    const std::vector<uint8_t> turned = test::WithExifOrientation(plain, 6);
+    ASSERT_TRUE(session.OpenPhoto(turned, "turned.jpg"));
+    EXPECT_EQ(session.PhotoOrientation(), 6);
+    EXPECT_NE(session.Warning().find("turned.jpg: the camera marked it"), std::string::npos) << session.Warning();
+    EXPECT_EQ(session.Project().Picture->Width(), 40) << "shown as stored";
+    session.Start(1, 0);
+    const Bitmap32 stored = *session.Project().Picture;
+    ASSERT_TRUE(session.RotateUpright());
+    EXPECT_EQ(session.PhotoOrientation(), 1);
+    EXPECT_TRUE(session.Warning().empty());
+    ASSERT_EQ(session.Project().Picture->Width(), 30);
+    ASSERT_EQ(session.Width(), 30) << "the preview follows";
+    // Quality 95 without subsampling: the turned pixels come back close to the stored ones.
+    const Bitmap32 expected = Oriented(stored, 6);
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{29, 0}, std::pair{15, 20}, std::pair{29, 39}}) {
+        for (const int shift : {0, 8, 16}) {
+            EXPECT_NEAR(static_cast<int>((session.Project().Picture->Pixel(x, y) >> shift) & 0xFF),
+                        static_cast<int>((expected.Pixel(x, y) >> shift) & 0xFF), 8)
+                << x << ", " << y;
+        }
+    }
+    TProject reloaded;
+    ASSERT_TRUE(reloaded.LoadFromMemory(session.ProjectFile())) << reloaded.LastError();
+    EXPECT_EQ(reloaded.Mask->Width(), 30);
 }
 
 TEST(StudioSession, AnUnpaintedSceneKeepsItsProjectBytes) {

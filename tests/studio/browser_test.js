@@ -146,6 +146,16 @@ async function main() {
     await page.waitForSelector('body[data-scene="studio.qvp"]', { timeout: waitMs });
     check((await maskAt(100, 50))[2] === 255 && (await maskAt(300, 190))[0] === 255, 'the project re-opens with its mask');
 
+    // A photo the camera marked as turned a quarter clockwise: shown as stored, with a warning and
+    // an offer to turn it.
+    await page.setInputFiles('#open', path.join(work, 'turned.jpg'));
+    await page.waitForSelector('body[data-scene="turned.jpg"]', { timeout: waitMs });
+    check((await status()).includes('EXIF orientation 6') && await page.isVisible('#rotate'),
+          'a turned photo is shown as stored, with a warning: ' + await status());
+    check(await page.evaluate(() => document.getElementById('preview').width) === 320, 'as stored: 320 wide');
+    await page.click('#rotate');
+    check((await status()).startsWith('Turned upright: 200 x 320'), 'rotated on request: ' + await status());
+
     check(errors.length === 0, 'no script errors in the page' + (errors.length ? ': ' + errors.join('; ') : ''));
   } finally {
     await browser.close();

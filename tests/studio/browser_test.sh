@@ -31,6 +31,14 @@ fi
 # A photo: sky in a gradient over 120 rows, then 80 rows of still water in one colour.
 /usr/bin/convert -size 320x120 gradient:'#6080c0'-'#f0e0d0' \( -size 320x80 xc:'#204060' \) -append \
   -quality 95 "$WORK/photo.jpg"
+# The same marked by the camera as to be turned a quarter clockwise (EXIF orientation 6).
+python3 - "$WORK/photo.jpg" "$WORK/turned.jpg" <<'PY'
+import struct, sys
+jpeg = open(sys.argv[1], "rb").read()
+tiff = b"II*\0" + struct.pack("<IH", 8, 1) + struct.pack("<HHIHH", 0x0112, 3, 1, 6, 0) + b"\0\0\0\0"
+body = b"Exif\0\0" + tiff
+open(sys.argv[2], "wb").write(jpeg[:2] + b"\xff\xe1" + struct.pack(">H", len(body) + 2) + body + jpeg[2:])
+PY
 
 start_studio "$calmora"
 node "$here/browser_test.js" "$playwright" "$STUDIO_URL" "$demo" "$WORK"

@@ -37,6 +37,20 @@ Bitmap32 PatternPicture(int width, int height) {
 
 std::vector<uint8_t> JpegOf(const Bitmap32& picture, int quality) { return EncodeJpeg(picture, quality, false); }
 
+std::vector<uint8_t> WithExifOrientation(std::vector<uint8_t> jpeg, int orientation, bool bigEndian) {
+    const auto v = static_cast<uint8_t>(orientation);
+    const std::vector<uint8_t> tiff =
+        bigEndian ? std::vector<uint8_t>{'M', 'M', 0, 42, 0, 0, 0, 8, 0, 1, 0x01, 0x12, 0, 3, 0, 0, 0, 1, 0, v, 0, 0, 0, 0, 0, 0}
+                  : std::vector<uint8_t>{'I', 'I', 42, 0, 8, 0, 0, 0, 1, 0, 0x12, 0x01, 3, 0, 1, 0, 0, 0, v, 0, 0, 0, 0, 0, 0, 0};
+    std::vector<uint8_t> segment{0xFF, 0xE1, 0, 0, 'E', 'x', 'i', 'f', 0, 0};
+    segment.insert(segment.end(), tiff.begin(), tiff.end());
+    const size_t length = segment.size() - 2;
+    segment[2] = static_cast<uint8_t>(length >> 8);
+    segment[3] = static_cast<uint8_t>(length);
+    jpeg.insert(jpeg.begin() + 2, segment.begin(), segment.end());
+    return jpeg;
+}
+
 std::vector<uint8_t> SolidJpeg(int width, int height, uint32_t colour) { return JpegOf(Bitmap32(width, height, colour)); }
 
 ProjectFileData SmallProject(int width, int height) {

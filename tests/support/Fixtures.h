@@ -27,6 +27,9 @@ private:
 Bitmap32 PatternPicture(int width, int height);
 std::vector<uint8_t> JpegOf(const Bitmap32& picture, int quality = 95);
 std::vector<uint8_t> SolidJpeg(int width, int height, uint32_t colour);
+// The JPEG with an EXIF block (APP1) after its start that gives `orientation`, in Intel or
+// Motorola byte order.
+std::vector<uint8_t> WithExifOrientation(std::vector<uint8_t> jpeg, int orientation, bool bigEndian = false);
 
 // A complete project: `width` x `height` picture (solid grey JPEG), the given mask runs (or the
 // whole picture region 0), four wave records with Period 360.

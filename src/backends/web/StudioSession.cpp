@@ -7,6 +7,7 @@
 #include "authoring/MaskEncoder.h"
 #include "platform/Cp1252.h"
 #include "platform/Jpeg.h"
+#include "platform/Orientation.h"
 #include "platform/Random.h"
 #include "platform/Resize.h"
 #include "scene/MemoryScene.h"
@@ -30,7 +31,9 @@ bool StudioSession::OpenScene(std::vector<uint8_t> bytes, const std::string& nam
     return false;
 }
 
+
 bool StudioSession::OpenPhoto(std::vector<uint8_t> jpeg, const std::string& name) {
+    const int orientation = ExifOrientation(jpeg.data(), jpeg.size());
     ProjectFileData data;
     try {
         Bitmap32 picture;
@@ -44,7 +47,32 @@ bool StudioSession::OpenPhoto(std::vector<uint8_t> jpeg, const std::string& name
         return false;
     }
     data.PictureJpeg = std::move(jpeg);
-    return Adopt(WriteProjectFile(data), name);
+    if (!Adopt(WriteProjectFile(data), name)) return false;
+    orientation_ = orientation;
+    if (orientation != 1) warning_ = name + ": " + DescribeOrientation(orientation);
+    return true;
+}
+
+bool StudioSession::RotateUpright() {
+    if (!HasScene() || orientation_ == 1) return false;
+    const Bitmap32 upright = Oriented(*project_->Picture, orientation_);
+    ProjectFileData data = data_;
+    const bool swaps = upright.Width() != project_->Picture->Width();
+    MaskEditor mask(upright.Width(), upright.Height());
+    if (!swaps) {
+        Bitmap32 painted;
+        editor_.ToBitmap(painted);
+        mask = MaskEditor(Oriented(painted, orientation_));
+    }
+    data.MaskRuns = mask.Runs();
+    data.PictureJpeg = EncodeJpeg(upright, 95, false);
+    Bitmap32 thumb(80, 60, kWhite);
+    ResizeBilinear(upright, thumb);
+    data.ThumbnailJpeg = EncodeJpeg(thumb, 90, true);
+    const bool running = engine_ != nullptr;
+    if (!Adopt(WriteProjectFile(data), "the turned photo")) return false;
+    if (running) StartEngine();
+    return true;
 }
 
 // The scene is read into a new project, so a file that fails leaves the open one untouched.
@@ -68,6 +96,8 @@ bool StudioSession::Adopt(std::vector<uint8_t> projectFile, const std::string& n
     data_ = std::move(data);
     editor_ = MaskEditor(*project_->Mask);
     error_.clear();
+    warning_.clear();
+    orientation_ = 1;
     return true;
 }
 

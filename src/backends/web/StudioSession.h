@@ -32,6 +32,14 @@ public:
     bool OpenPhoto(std::vector<uint8_t> jpeg, const std::string& name);
     bool HasScene() const { return !projectFile_.empty(); }
     const std::string& Error() const { return error_; }
+    // After OpenPhoto: the camera's EXIF orientation (1 upright) and, when it is not 1, what the
+    // author should know; the photo is shown as stored, as the players show it.
+    int PhotoOrientation() const { return orientation_; }
+    const std::string& Warning() const { return warning_; }
+    // Turns the open photo's pixels upright by its orientation, re-encoded as `pack` encodes a
+    // PNG (quality 95, no chroma subsampling). The mask starts again as land when the sides
+    // swap, and is turned with the picture otherwise; the undo steps are forgotten.
+    bool RotateUpright();
 
     // Starts the show as `calmora render` does: the generator seeded with `seed`, the clock
     // standing at `now` through Prepare, the scene's weather on when it has any.
@@ -88,6 +96,8 @@ private:
     std::unique_ptr<TAnimEngine> engine_;  // reads project_; freed first
     std::vector<uint8_t> frame_;
     std::string error_;
+    std::string warning_;
+    int orientation_ = 1;
 };
 
 // The fields of a wave record by number, as the page names them.
