@@ -40,7 +40,7 @@ TEST(Orientation, TurnsThePixelsAsTheTagSays) {
     //         d e f
     Bitmap32 picture(3, 2, 0);
     const char* letters = "abcdef";
-    for (int i = 0; i < 6; ++i) picture.Row(i / 3)[i % 3] = static_cast<uint32_t>(letters[i]);
+    for (int i = 0; i < 6; ++i) picture.Row(i / 3)[i % 3] = static_cast<unsigned char>(letters[i]);
     const auto text = [](const Bitmap32& b) {
         std::string out;
         for (int y = 0; y < b.Height(); ++y) {
