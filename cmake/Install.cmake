@@ -111,6 +111,7 @@ endif()
 # Calmora Studio's page and module (cmake/StudioWeb.cmake), which `calmora studio` serves.
 if(CALMORA_STUDIO)
   install(FILES ${CALMORA_STUDIO_DIR}/index.html ${CALMORA_STUDIO_DIR}/studio.css ${CALMORA_STUDIO_DIR}/studio.js
+                ${CALMORA_STUDIO_DIR}/bench.html ${CALMORA_STUDIO_DIR}/bench.js
                 ${CALMORA_STUDIO_DIR}/calmora-studio.js ${CALMORA_STUDIO_DIR}/calmora-studio.wasm
           DESTINATION share/calmora/studio)
 endif()

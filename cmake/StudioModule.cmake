@@ -2,6 +2,7 @@
 # Emscripten (cmake/StudioWeb.cmake does that). CALMORA_STUDIO_DIR receives:
 #   calmora-studio.js, calmora-studio.wasm   the module and Emscripten's loader of it
 #   index.html, studio.css, studio.js        the page (apps/studio)
+#   bench.html, bench.js                     the benchmark page
 
 if(NOT CALMORA_STUDIO_DIR)
   set(CALMORA_STUDIO_DIR ${CMAKE_BINARY_DIR}/studio)
@@ -24,7 +25,7 @@ target_link_options(calmora_studio_module PRIVATE
   -sEXPORTED_FUNCTIONS=_malloc,_free
   -sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,lengthBytesUTF8)
 
-set(_page index.html studio.css studio.js)
+set(_page index.html studio.css studio.js bench.html bench.js)
 foreach(_file ${_page})
   add_custom_command(
     OUTPUT ${CALMORA_STUDIO_DIR}/${_file}

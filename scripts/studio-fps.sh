@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The studio's preview speed in headless Chromium: a WIDTHxHEIGHT copy of the demo scene (default
-# 1920x1080), animated for SECONDS (default 10); prints one JSON object with the frames per
-# second the page drew and the engine's milliseconds a frame (its Step and the RGBA copy).
+# The studio's preview speed in headless Chromium: a WIDTHxHEIGHT copy of the demo scene with
+# snow (default 1920x1080), animated for SECONDS (default 10); prints one JSON object with the
+# frames per second the page drew and the engine's milliseconds a frame (its Step and the RGBA
+# copy), then the benchmark page's JSON (Step against a typed-array copy of one frame).
 # Usage: studio-fps.sh BUILD_DIR [WxH] [SECONDS]
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -54,6 +55,12 @@ const { chromium } = require(path.resolve(playwright, 'node_modules/playwright-c
              EngineMsPerFrame: steps.reduce((a, b) => a + b, 0) / steps.length };
   }, Number(seconds) * 1000);
   console.log(JSON.stringify(result));
+  const bench = await browser.newPage();
+  await bench.goto(url + 'bench.html?frames=200');
+  await bench.waitForSelector('body[data-ready="1"]', { timeout: 60000 });
+  await bench.setInputFiles('#open', scene);
+  await bench.waitForSelector('body[data-done="1"]', { timeout: 300000 });
+  console.log(JSON.stringify(JSON.parse(await bench.textContent('#result'))));
   await browser.close();
 })().catch((e) => { console.error(e); process.exit(1); });
 JS

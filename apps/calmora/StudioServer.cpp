@@ -12,8 +12,12 @@ namespace calmora {
 
 StudioServer::StudioServer(const std::string& folder) : server_(std::make_unique<httplib::Server>()) {
     if (!server_->set_mount_point("/", folder)) throw std::runtime_error(folder + " is no folder");
-    // A rebuilt module must reach the page on its next load; the page's files are small.
-    server_->set_default_headers({{"Cache-Control", "no-cache"}, {"X-Content-Type-Options", "nosniff"}});
+    // A rebuilt module must reach the page on its next load; the page's files are small. The
+    // page is isolated from other origins, which also gives it the browser's finer timer.
+    server_->set_default_headers({{"Cache-Control", "no-cache"},
+                                  {"X-Content-Type-Options", "nosniff"},
+                                  {"Cross-Origin-Opener-Policy", "same-origin"},
+                                  {"Cross-Origin-Embedder-Policy", "require-corp"}});
     // SO_REUSEADDR only: the library's default adds SO_REUSEPORT, with which a second server on
     // the same port would quietly share the connections instead of being refused.
     server_->set_socket_options([](socket_t sock) {

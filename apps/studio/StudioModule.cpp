@@ -76,6 +76,9 @@ EMSCRIPTEN_KEEPALIVE const uint8_t* studio_step(uint32_t now) {
     return Session().FrameRgba().data();
 }
 
+// The engine's Step alone, for the benchmark page.
+EMSCRIPTEN_KEEPALIVE void studio_step_engine(uint32_t now) { Session().StepEngineTo(now); }
+
 EMSCRIPTEN_KEEPALIVE const uint8_t* studio_frame() { return Session().FrameRgba().data(); }
 
 EMSCRIPTEN_KEEPALIVE int studio_width() { return Session().Width(); }

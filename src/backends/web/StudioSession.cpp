@@ -1,6 +1,7 @@
 #include "backends/web/StudioSession.h"
 
 #include <algorithm>
+#include <cstring>
 #include <exception>
 
 #include "authoring/MaskColours.h"
@@ -333,6 +334,12 @@ void StudioSession::StepTo(uint32_t now) {
     ConvertFrame();
 }
 
+void StudioSession::StepEngineTo(uint32_t now) {
+    if (!engine_) return;
+    clock_->Set(now);
+    engine_->Step();
+}
+
 void StudioSession::ConvertFrame() { FrameToRgba(engine_->GetOutput(), frame_); }
 
 void FrameToRgba(const Bitmap32& frame, std::vector<uint8_t>& rgba) {
@@ -341,11 +348,10 @@ void FrameToRgba(const Bitmap32& frame, std::vector<uint8_t>& rgba) {
     for (int y = 0; y < frame.Height(); ++y) {
         const uint32_t* row = frame.Row(y);
         for (int x = 0; x < frame.Width(); ++x) {
+            // Blue and red trade places; in memory (little-endian) the word reads R, G, B, 255.
             const uint32_t p = row[x];
-            out[0] = static_cast<uint8_t>(p >> 16);
-            out[1] = static_cast<uint8_t>(p >> 8);
-            out[2] = static_cast<uint8_t>(p);
-            out[3] = 255;
+            const uint32_t word = 0xFF000000u | ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
+            std::memcpy(out, &word, 4);
             out += 4;
         }
     }

@@ -46,6 +46,9 @@ public:
     void Start(uint32_t seed, uint32_t now);
     // Moves the clock to `now` (it may wrap) and draws the next frame.
     void StepTo(uint32_t now);
+    // The same without handing the frame over (FrameRgba keeps the last one): the engine's Step
+    // alone, as `calmora bench` times it.
+    void StepEngineTo(uint32_t now);
 
     int Width() const { return frame_.empty() ? 0 : engine_->GetOutput().Width(); }
     int Height() const { return frame_.empty() ? 0 : engine_->GetOutput().Height(); }
