@@ -186,6 +186,8 @@ void PaintRange(Canvas& c, int horizon, const Range& range) {
                 const double snow = Smooth(0.45, 0.7, line + 0.5 * (1 - Smooth(0, 28, depth)) - 0.35);
                 col = Mix(col, Rgb{176, 168, 200} * std::clamp(0.55 + 0.6 * light, 0.0, 1.2), snow * 0.85);
             }
+            // The last of the afterglow warms the upper slopes.
+            col = Mix(col, col * Rgb{1.22, 1.02, 0.98}, std::exp(-depth / 25) * 0.6);
             // Aerial perspective: the farther and the lower (mist lies in the valleys), the more of
             // the horizon's light lies between the eye and the rock.
             const double mist = range.Haze + (1 - range.Haze) * 0.45 * Smooth(0.3, 1.0, below);
@@ -270,7 +272,8 @@ void PaintWater(Canvas& c, int horizon, int calm, const Moon& moon) {
             if (path > 0.01) {
                 const double facet = Fbm((x - moon.X) / (0.6 + 0.12 * dy), v * 40, 3, 307, 0.45 * dy * dy / 3600);
                 const double glint = Smooth(0.62 - 0.5 * path, 1.0 - 0.4 * path, facet + 0.3 * slopeY);
-                px = px + Rgb{255, 236, 200} * (glint * path * 1.3 + 0.1 * path);
+                // Far off the glints are too small to see one by one: they merge into a streak.
+                px = px + Rgb{255, 236, 200} * (glint * path * 1.3 + path * (0.1 + 0.3 * std::exp(-dy / 45)));
             }
             c.At(x, y) = px;
         }
@@ -318,8 +321,8 @@ void PaintDemoPicture(Bitmap32& picture, Bitmap32& mask) {
     Canvas c(w, h);
     PaintSky(c, horizon, moon);
     const Range ranges[] = {
-        {0.46, 0.22, 2.4, 11, 0.5, {64, 62, 90}, true, 9, 1.4},
-        {0.51, 0.13, 3.6, 23, 0.36, {40, 42, 60}, false, 15, 1.2},
+        {0.46, 0.22, 2.4, 11, 0.5, {64, 62, 90}, true, 9, 1.0},
+        {0.51, 0.13, 3.6, 23, 0.3, {30, 32, 48}, false, 15, 0.9},
         {0.54, 0.06, 6.0, 37, 0.22, {24, 30, 38}, false, 20, 1.0},
     };
     for (const Range& r : ranges) PaintRange(c, horizon, r);

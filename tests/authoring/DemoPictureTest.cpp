@@ -21,7 +21,8 @@ struct Mean {
 
 class DemoPicture : public ::testing::Test {
 protected:
-    void SetUp() override {
+    // Painted once for all the cases: it takes a good part of a second.
+    static void SetUpTestSuite() {
         picture_ = Bitmap32(kDemoWidth, kDemoHeight, 0);
         mask_ = Bitmap32(kDemoWidth, kDemoHeight, 0);
         PaintDemoPicture(picture_, mask_);
@@ -45,11 +46,14 @@ protected:
     }
     int Region(int x, int y) const { return ColorToRegion(mask_.Pixel(x, y)); }
 
-    Bitmap32 picture_;
-    Bitmap32 mask_;
+    static Bitmap32 picture_;
+    static Bitmap32 mask_;
     const int water_ = DemoWaterRow(kDemoHeight);
     const int calm_ = DemoCalmRows(kDemoHeight);
 };
+
+Bitmap32 DemoPicture::picture_;
+Bitmap32 DemoPicture::mask_;
 
 TEST_F(DemoPicture, WaterStartsOnTheSameRowAndTheRegionsAreWhereTheSceneSaysTheyAre) {
     EXPECT_EQ(water_, 252);  // the screen tests compare everything above it with the fitted picture
