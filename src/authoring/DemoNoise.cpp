@@ -22,7 +22,7 @@ double Fade(double t) { return t * t * t * (t * (t * 6 - 15) + 10); }
 
 double Corner(int32_t ix, int32_t iy, uint32_t seed, double dx, double dy) {
     // Eight gradients along the axes and diagonals: no trigonometry, the same everywhere.
-    const uint32_t h = Hash(static_cast<uint32_t>(ix) * 0x27d4eb2dU ^ Hash(static_cast<uint32_t>(iy) + seed * 0x9E3779B9U));
+    const uint32_t h = Hash(static_cast<uint32_t>(ix) * 0x27d4eb2dU + static_cast<uint32_t>(iy) * 0x165667b1U + seed * 0x9E3779B9U);
     switch (h & 7) {
         case 0: return dx + dy;
         case 1: return dx - dy;

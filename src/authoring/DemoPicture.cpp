@@ -97,10 +97,12 @@ void PaintSky(Canvas& c, int horizon, const Moon& moon) {
             // Soft clouds in long bands, their undersides lit by the afterglow, silver near the
             // moon, thick cores darker than their thin edges.
             const double d = std::hypot(x - moon.X, y - moon.Y);
-            const double warp = 0.7 * Fbm(fx * 2.5, e * 4, 3, 71);
-            const double n = Fbm(fx * 3.2 + warp, e * 11 + warp * 0.6, 6, 31);
             const double band = Smooth(0.12, 0.32, e) * (1 - Smooth(0.7, 0.95, e));
-            const double density = Smooth(0.05, 0.55, n) * band;
+            double density = 0;
+            if (band > 0) {
+                const double warp = 0.7 * Fbm(fx * 2.5, e * 4, 3, 71);
+                density = Smooth(0.05, 0.55, Fbm(fx * 3.2 + warp, e * 11 + warp * 0.6, 6, 31)) * band;
+            }
             if (density > 0) {
                 const double glowSide = std::exp(-((fx - 0.2) * (fx - 0.2)) / 0.2);
                 Rgb cloud = Mix(Rgb{74, 72, 106}, Rgb{232, 150, 124}, Clamp01(std::pow(1 - e, 1.6) * (0.5 + 0.6 * glowSide)));
