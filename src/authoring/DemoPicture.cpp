@@ -248,8 +248,9 @@ void PaintWater(Canvas& c, int horizon, int calm, const Moon& moon) {
         const double near = (y - horizon) / double(h - horizon);
         const double rough = Smooth(calm - 2, calm + 24, y - horizon);  // 0 in the calm strip
         const Rgb body = Mix(Rgb{46, 46, 64}, Rgb{4, 12, 22}, Smooth(0.0, 1.0, std::sqrt(near)));
+        // Water reflects most at a grazing angle, far off, and least where the eye looks down.
         const double fresnel = 0.22 + 0.5 / (1 + dy / 22);
-        const double keep = Mix(Rgb{1, 1, 1}, Rgb{fresnel, fresnel, fresnel}, rough).R;
+        const double keep = 1 + (fresnel - 1) * rough;
         const Rgb tint = Mix(Rgb{1, 1, 1}, Rgb{0.74, 0.86, 1.0}, rough);
         // Waves on the ground plane seen in perspective: per row, how fine they look.
         const double v = 90.0 / dy;
