@@ -162,6 +162,12 @@ void FakeConfigView::SetEnabled(ConfigCheck box, bool enabled) {
     log_.Add(std::string("Enable ") + BoxName(box) + " " + Bool(enabled));
 }
 
+void FakeConfigView::SetChoice(ConfigChoice choice, int value) {
+    (void)choice;
+    Monitors = value;
+    log_.Add("SetChoice Monitors " + std::to_string(value));
+}
+
 void FakeConfigView::SetLabel(ConfigLabel label, const std::string& text) {
     (label == ConfigLabel::Title ? Title : Description) = text;
 }

@@ -134,6 +134,7 @@ public:
     void SetSpeedPosition(int position) override;
     void SetChecked(ConfigCheck box, bool checked) override;
     void SetEnabled(ConfigCheck box, bool enabled) override;
+    void SetChoice(ConfigChoice choice, int value) override;
     void SetLabel(ConfigLabel label, const std::string& text) override;
     void SetPreviewImage(const Bitmap32& image) override;
     void SetTimer(bool on) override;
@@ -146,6 +147,7 @@ public:
     int Position = 0;
     bool Checked[4] = {false, false, false, false};
     bool Enabled[4] = {true, true, true, true};
+    int Monitors = -1;  // nothing selected yet
     std::string Title;
     std::string Description;
     Bitmap32 Preview;
