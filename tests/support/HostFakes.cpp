@@ -93,7 +93,21 @@ void FakeShowView::ProcessMessages() {
     if (OnProcessMessages) OnProcessMessages();
 }
 
+ShowView* FakeShowView::OpenOutput(const MonitorRect& area) {
+    log_.Add("OpenOutput " + std::to_string(area.Left) + " " + std::to_string(area.Top) + " " + std::to_string(area.Width) +
+             " " + std::to_string(area.Height));
+    if (!OutputsOpen) return nullptr;
+    Output output;
+    output.Log = std::make_unique<CallLog>();
+    output.View = std::make_unique<FakeShowView>(*output.Log);
+    output.View->ScreenW = output.View->ClientW = area.Width;
+    output.View->ScreenH = output.View->ClientH = area.Height;
+    Outputs.push_back(std::move(output));
+    return Outputs.back().View.get();
+}
+
 void FakeShowView::CloseWindow() {
+    for (Output& output : Outputs) output.View->CloseWindow();
     Closed = true;
     log_.Add("CloseWindow");
 }

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 #include <stdexcept>
@@ -46,6 +47,10 @@ public:
     void ProcessMessages() override;
     void CloseWindow() override;
     void ShowError(const std::string& text) override;
+    std::vector<MonitorRect> Monitors() override { return MonitorList; }
+    // A view of its own (with a log of its own) the size of `area`; logged as
+    // "OpenOutput LEFT TOP WIDTH HEIGHT". Closed with this view.
+    ShowView* OpenOutput(const MonitorRect& area) override;
 
     int ScreenW = 1024;
     int ScreenH = 768;
@@ -73,6 +78,13 @@ public:
     std::vector<std::string> Errors;
     std::function<void()> OnProcessMessages;
     std::function<void()> OnBlit;
+    std::vector<MonitorRect> MonitorList;  // none: the screen alone
+    bool OutputsOpen = true;               // false: OpenOutput makes no window
+    struct Output {
+        std::unique_ptr<CallLog> Log;
+        std::unique_ptr<FakeShowView> View;
+    };
+    std::vector<Output> Outputs;
 
 private:
     CallLog& log_;
