@@ -1,9 +1,12 @@
-// Animated GIF writer for rendered frames (one palette shared by all frames).
+// Animated GIF writer for rendered frames: one palette, chosen from the first frame, shared by all
+// frames, each of them dithered onto it.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "authoring/GifPalette.h"
 #include "platform/Bitmap32.h"
 
 namespace calmora {
@@ -21,8 +24,7 @@ private:
     int width_;
     int height_;
     int delay_;
-    std::vector<uint32_t> palette_;     // 256 colours
-    std::vector<uint8_t> lookup_;       // 15-bit colour -> palette index
+    std::unique_ptr<GifPalette> palette_;
     std::vector<uint8_t> out_;
 };
 

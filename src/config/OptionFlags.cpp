@@ -8,7 +8,7 @@ UserSettings ApplyOverrides(UserSettings settings, const SettingsOverrides& over
     for (size_t k = 0; k < SettingsTable.size(); ++k) {
         if (!overrides.Given[k]) continue;
         const SettingInfo& info = SettingsTable[k];
-        if (info.Kind == SettingKind::Integer) {
+        if (info.Kind != SettingKind::Boolean) {
             settings.*info.IntField = overrides.Values.*info.IntField;
         } else {
             settings.*info.BoolField = overrides.Values.*info.BoolField;
@@ -49,6 +49,10 @@ FlagResult TakeSettingFlag(const std::vector<std::string>& args, size_t& i, Sett
         }
         if (!digits) {
             error = flag + " needs a whole number, not '" + v + "'";
+            return FlagResult::Error;
+        }
+        if (info.Kind == SettingKind::Choice && (value < info.Min || value > info.Max)) {
+            error = flag + " needs " + std::to_string(info.Min) + " to " + std::to_string(info.Max) + ", not '" + v + "'";
             return FlagResult::Error;
         }
         overrides.Values.*info.IntField = value;
@@ -92,6 +96,7 @@ std::string XScreenSaverOptionFile(const std::string& command, const std::string
         "<screensaver name=\"" + XmlEscaped(command) + "\" _label=\"" + XmlEscaped(label) + "\">\n"
         "  <command arg=\"--root\"/>\n";
     for (const SettingInfo& info : SettingsTable) {
+        if (!info.InOptionFile) continue;
         const std::string flag = FlagOf(info);
         const std::string id = flag.substr(2);
         if (info.Kind == SettingKind::Integer) {

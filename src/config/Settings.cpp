@@ -5,12 +5,24 @@
 
 namespace calmora {
 
-const std::array<SettingInfo, 4> SettingsTable = {{
+namespace {
+constexpr std::array<const char*, 3> kMonitorsChoices = {"Primary only", "Each monitor", "Span all"};
+}  // namespace
+
+const std::array<SettingInfo, 5> SettingsTable = {{
     {"Speed", SettingKind::Integer, 100, 10, 500, "Speed", &UserSettings::Speed, nullptr},
     {"Stretch", SettingKind::Boolean, 1, 0, 1, "Stretch", nullptr, &UserSettings::Stretch},
     {"Proportional", SettingKind::Boolean, 0, 0, 1, "Proportional", nullptr, &UserSettings::Proportional},
     {"Sound", SettingKind::Boolean, 1, 0, 1, "Sound", nullptr, &UserSettings::Sound},
+    {"Monitors", SettingKind::Choice, 1, 0, 2, "Monitors", &UserSettings::Monitors, nullptr, kMonitorsChoices, false},
 }};
+
+const SettingInfo& SettingOf(const std::string& key) {
+    for (const SettingInfo& info : SettingsTable) {
+        if (key == info.Key) return info;
+    }
+    throw std::out_of_range("no setting " + key);
+}
 
 std::string SettingsFileNameFor(const std::string& executablePath) {
     const std::string folder = FolderOf(executablePath);
@@ -39,6 +51,9 @@ UserSettings ReadSettings(const std::string& path) {
     for (const SettingInfo& info : SettingsTable) {
         if (info.Kind == SettingKind::Integer) {
             settings.*info.IntField = ini.ReadInteger(kSettingsSection, info.Key, info.Default);
+        } else if (info.Kind == SettingKind::Choice) {
+            const int32_t value = ini.ReadInteger(kSettingsSection, info.Key, info.Default);
+            settings.*info.IntField = value >= info.Min && value <= info.Max ? value : info.Default;
         } else {
             settings.*info.BoolField = ini.ReadBool(kSettingsSection, info.Key, info.Default != 0);
         }
@@ -49,11 +64,11 @@ UserSettings ReadSettings(const std::string& path) {
 void WriteSettings(const std::string& path, const UserSettings& settings) {
     IniFile ini;
     const std::string error = "Unable to write to " + path;
-    // A file that is there but cannot be read would be replaced by the four keys alone: the
+    // A file that is there but cannot be read would be replaced by our keys alone: the
     // user's other lines would be lost, so it is left as it is.
     if (!ini.LoadFromFile(path) && FileExists(path)) throw SettingsWriteError(error);
     for (const SettingInfo& info : SettingsTable) {
-        if (info.Kind == SettingKind::Integer) {
+        if (info.Kind != SettingKind::Boolean) {
             ini.WriteInteger(kSettingsSection, info.Key, settings.*info.IntField);
         } else {
             ini.WriteBool(kSettingsSection, info.Key, settings.*info.BoolField);

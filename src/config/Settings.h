@@ -1,7 +1,8 @@
-// The user's four choices and their ini file.
+// The user's choices and their ini file.
 #pragma once
 #include <array>
 #include <cstdint>
+#include <span>
 #include <stdexcept>
 #include <string>
 
@@ -14,9 +15,19 @@ struct UserSettings {
     bool Stretch = true;
     bool Proportional = false;
     bool Sound = true;
+    int32_t Monitors = 1;  // a MonitorsMode
 };
 
-enum class SettingKind { Integer, Boolean };
+// What the full-screen show does with the monitors beyond the primary one.
+enum class MonitorsMode : int32_t {
+    PrimaryOnly = 0,  // the scene on the primary monitor, the others black
+    EachFitted = 1,   // the scene on every monitor, each fitted to its own size
+    Spanned = 2,      // one scene over the bounding box of all monitors
+};
+
+// Integer: a number in Min..Max. Boolean: on or off. Choice: one of Min..Max, each with a label
+// (Choices[value - Min]); a value outside them reads as the default.
+enum class SettingKind { Integer, Boolean, Choice };
 
 // One row per setting: the ini reader and writer, the dialogs and the option flags all use it.
 struct SettingInfo {
@@ -26,11 +37,16 @@ struct SettingInfo {
     int32_t Min;  // range offered to the user (integers)
     int32_t Max;
     const char* Label;
-    int32_t UserSettings::*IntField;
+    int32_t UserSettings::*IntField;  // integers and choices
     bool UserSettings::*BoolField;
+    std::span<const char* const> Choices = {};  // the labels of a choice, from Min on
+    // XScreenSaver runs one hack per screen: a setting about the monitors means nothing there.
+    bool InOptionFile = true;
 };
 
-extern const std::array<SettingInfo, 4> SettingsTable;
+extern const std::array<SettingInfo, 5> SettingsTable;
+// The row of a key; throws std::out_of_range for a key that is not in the table.
+const SettingInfo& SettingOf(const std::string& key);
 constexpr char kSettingsSection[] = "Config";
 
 class SettingsWriteError : public std::runtime_error {
@@ -49,7 +65,7 @@ std::string LinuxSettingsFileNameFor(const std::string& executablePath, const st
 
 // Missing file, section or value: the defaults.
 UserSettings ReadSettings(const std::string& path);
-// Writes the four keys, in table order, changing only their lines (missing ones are added to the
+// Writes the table's keys, in table order, changing only their lines (missing ones are added to the
 // section) and keeping every other line of the file byte for byte. The file is replaced as a
 // whole (ReplaceFileAtomically): a write that fails leaves the old file as it was, and a link is
 // written through to its target. Throws SettingsWriteError("Unable to write to <path>") when

@@ -25,6 +25,8 @@ enum class ConfigItem : int {
     Proportional = 116,
     Sound = 117,
     AutoPreview = 118,
+    MonitorsLabel = 122,
+    Monitors = 119,  // the drop-down of the Monitors setting
     Ok = 120,
     Cancel = 121,
 };
@@ -57,7 +59,7 @@ inline constexpr ControlPlace kConfigControls[] = {
     {ConfigItem::PreviewImage, ConfigItem::Panel2, {0, 0, 243, 180}},
     {ConfigItem::Title, ConfigItem::Panel1, {11, 212, 257, 13}},
     {ConfigItem::Description, ConfigItem::Panel1, {12, 233, 251, 54}},
-    {ConfigItem::Panel3, ConfigItem::Client, {289, 19, 99, 175}},
+    {ConfigItem::Panel3, ConfigItem::Client, {289, 19, 99, 216}},
     {ConfigItem::SpeedLabel, ConfigItem::Panel3, {33, 6, 30, 13}},
     {ConfigItem::SpeedBar, ConfigItem::Panel3, {5, 25, 88, 20}},
     {ConfigItem::Reset, ConfigItem::Panel3, {23, 51, 56, 19}},
@@ -65,6 +67,8 @@ inline constexpr ControlPlace kConfigControls[] = {
     {ConfigItem::Proportional, ConfigItem::Panel3, {7, 98, 77, 17}},
     {ConfigItem::Sound, ConfigItem::Panel3, {7, 117, 77, 17}},
     {ConfigItem::AutoPreview, ConfigItem::Panel3, {7, 150, 89, 17}},
+    {ConfigItem::MonitorsLabel, ConfigItem::Panel3, {7, 174, 85, 13}},
+    {ConfigItem::Monitors, ConfigItem::Panel3, {5, 189, 89, 21}},
     {ConfigItem::Ok, ConfigItem::Client, {300, 250, 75, 25}},
     {ConfigItem::Cancel, ConfigItem::Client, {300, 280, 75, 25}},
 };
@@ -98,8 +102,9 @@ inline constexpr LayoutShape kConfigShapes[] = {
     {ConfigItem::Panel1, {8, 210, 259, 17}, 255, 208},   // the title's frame
     {ConfigItem::Panel1, {8, 231, 259, 65}, 255, 208},   // the description's frame
     {ConfigItem::Panel4, {0, 0, 259, 195}, 248, 192},    // the preview's frame
-    {ConfigItem::Panel3, {0, 0, 99, 175}, 255, 208},     // the panel's frame
+    {ConfigItem::Panel3, {0, 0, 99, 216}, 255, 208},     // the panel's frame
     {ConfigItem::Panel3, {5, 142, 89, 1}, kNoFill, 208}, // the line above Auto Preview
+    {ConfigItem::Panel3, {5, 170, 89, 1}, kNoFill, 208}, // the line above Monitors
 };
 
 // The row of a control; naming one that is not in the table is an error (at compile time when

@@ -1,6 +1,6 @@
 // What the configuration dialog's logic (TfmCOnfig) needs of the dialog window. The logic keeps
 // the controls' states itself; the view only mirrors them. A backend reports a user's change with
-// TfmCOnfig::SetSpeedPosition / SetChecked, which ignore a value equal to the current one, so the
+// TfmCOnfig::SetSpeedPosition / SetChecked / SetChoice, which ignore a value equal to the current one, so the
 // echo of a mirrored state does no harm.
 #pragma once
 #include <string>
@@ -11,6 +11,8 @@ namespace calmora {
 
 enum class ConfigCheck { Stretch, Proportional, Sound, AutoPreview };
 enum class ConfigLabel { Title, Description };
+// The drop-downs; each shows the labels of its setting's row in the settings table.
+enum class ConfigChoice { Monitors };
 
 class ConfigView {
 public:
@@ -19,6 +21,8 @@ public:
     virtual void SetSpeedPosition(int position) = 0;  // the track bar, 0..20
     virtual void SetChecked(ConfigCheck box, bool checked) = 0;
     virtual void SetEnabled(ConfigCheck box, bool enabled) = 0;
+    // The drop-down's selection: the setting's value (its row's Min shows the first label).
+    virtual void SetChoice(ConfigChoice choice, int value) = 0;
     // Scene texts in Windows-1252; the backend converts them for its toolkit.
     virtual void SetLabel(ConfigLabel label, const std::string& text) = 0;
     // Shows a copy of `image` in the preview area and repaints it. The image has the preview's

@@ -44,6 +44,9 @@ void TfmCOnfig::FormShow() {
     SetChecked(ConfigCheck::Stretch, settings.Stretch);
     SetChecked(ConfigCheck::Proportional, settings.Proportional);
     SetChecked(ConfigCheck::Sound, settings.Sound);
+    // Mirrored whatever its value: the view's drop-down starts with nothing selected.
+    controls_.Monitors = settings.Monitors;
+    view_.SetChoice(ConfigChoice::Monitors, controls_.Monitors);
     controls_.ProportionalEnabled = controls_.Stretch;
     view_.SetEnabled(ConfigCheck::Proportional, controls_.ProportionalEnabled);
 
@@ -165,6 +168,7 @@ void TfmCOnfig::MyButton21Click() {
     settings.Stretch = controls_.Stretch;
     settings.Proportional = controls_.Proportional;
     settings.Sound = controls_.Sound;
+    settings.Monitors = controls_.Monitors;
     try {
         WriteSettings(IniFileName, settings);
     } catch (const SettingsWriteError& error) {
@@ -209,6 +213,14 @@ void TfmCOnfig::SetSpeedPosition(int position) {
     controls_.SpeedPosition = position;
     view_.SetSpeedPosition(position);
     tbSpeedChange();
+}
+
+void TfmCOnfig::SetChoice(ConfigChoice choice, int value) {
+    const SettingInfo& info = SettingOf("Monitors");
+    (void)choice;  // the only drop-down
+    if (value < info.Min || value > info.Max || value == controls_.Monitors) return;
+    controls_.Monitors = value;
+    view_.SetChoice(ConfigChoice::Monitors, value);
 }
 
 void TfmCOnfig::SetChecked(ConfigCheck box, bool checked) {

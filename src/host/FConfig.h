@@ -1,4 +1,4 @@
-// The configuration dialog's logic: shows the scene, edits the four settings, runs a live preview
+// The configuration dialog's logic: shows the scene, edits the settings, runs a live preview
 // from a timer with 32 ms pacing, and writes the settings on OK (nothing on Cancel).
 #pragma once
 #include <cstdint>
@@ -30,6 +30,7 @@ struct ConfigControls {
     bool ProportionalEnabled = true;
     bool Sound = false;
     bool AutoPreview = false;
+    int Monitors = 1;
     bool TimerOn = false;
     std::string Title = "Title";
     std::string Description = "Description";
@@ -71,6 +72,8 @@ public:
     // the state is updated, mirrored to the view, and the control's handler runs.
     void SetSpeedPosition(int position);
     void SetChecked(ConfigCheck box, bool checked);
+    // A value outside the setting's choices is ignored.
+    void SetChoice(ConfigChoice choice, int value);
     // Any close (buttons, the window's close box): FormClose once, then the view closes.
     void Close();
 

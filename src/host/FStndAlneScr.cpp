@@ -20,6 +20,27 @@ constexpr int32_t kMaxUsefulEntries = 2 + kSoundSlots;
 
 }  // namespace
 
+std::optional<MonitorRect> OwnArea(const std::vector<MonitorRect>& monitors, MonitorsMode mode) {
+    if (monitors.empty()) return std::nullopt;
+    if (mode != MonitorsMode::Spanned) {
+        for (const MonitorRect& m : monitors) {
+            if (m.Primary) return m;
+        }
+        return monitors.front();
+    }
+    int left = monitors.front().Left;
+    int top = monitors.front().Top;
+    int right = left + monitors.front().Width;
+    int bottom = top + monitors.front().Height;
+    for (const MonitorRect& m : monitors) {
+        left = std::min(left, m.Left);
+        top = std::min(top, m.Top);
+        right = std::max(right, m.Left + m.Width);
+        bottom = std::max(bottom, m.Top + m.Height);
+    }
+    return MonitorRect{left, top, right - left, bottom - top, true};
+}
+
 TfmStndAlneScr::TfmStndAlneScr(const ShowServices& services, ShowEnvironment environment)
     : services_(services), environment_(std::move(environment)) {}
 
@@ -65,6 +86,7 @@ void TfmStndAlneScr::StartUp() {
     Stretch = settings.Stretch;
     Proportional = settings.Proportional;
     SoundOn = settings.Sound;
+    Monitors = static_cast<MonitorsMode>(settings.Monitors);
 
     packedScene_ = std::make_unique<PackedScene>(environment_.ProgramPath);
     const int32_t count = packedScene_->EntryCount();
@@ -112,7 +134,15 @@ void TfmStndAlneScr::StartUp() {
         view.SetBounds((view.ScreenWidth() - pictureWidth) / 2, (view.ScreenHeight() - pictureHeight) / 2, pictureWidth,
                        pictureHeight);
     } else {
-        view.SetBounds(0, 0, view.ScreenWidth(), view.ScreenHeight());
+        // The own view covers the primary monitor, or all of them; the others get windows of their own.
+        const std::vector<MonitorRect> monitors = view.Monitors();
+        Screen = OwnArea(monitors, Monitors);
+        if (Screen) {
+            view.SetBounds(Screen->Left, Screen->Top, Screen->Width, Screen->Height);
+        } else {
+            view.SetBounds(0, 0, view.ScreenWidth(), view.ScreenHeight());
+        }
+        if (Monitors != MonitorsMode::Spanned) OpenOutputs(monitors);
     }
 
     if (Stretch) ResizeProject(Proportional, *Project, view.ClientWidth(), view.ClientHeight());
@@ -121,6 +151,12 @@ void TfmStndAlneScr::StartUp() {
     Engine->SetProject(Project.get());
     Engine->Prepare();
     Engine->EnableWeather(Project->Weather && Project->Weather->Kind > 0);
+    for (ShowOutput& output : Outputs) {
+        if (Monitors != MonitorsMode::EachFitted) continue;
+        output.Project = std::make_unique<TProject>();
+        packedScene_->LoadProject(*output.Project);
+        output.Engine = PreparedEngine(*output.Project, output.View->ClientWidth(), output.View->ClientHeight());
+    }
 
     LastMouseX = -1;
     LastMouseY = -1;
@@ -145,6 +181,34 @@ void TfmStndAlneScr::StartUp() {
     view.SetCaption(Project->Title);
 }
 
+void TfmStndAlneScr::OpenOutputs(const std::vector<MonitorRect>& monitors) {
+    bool ownSkipped = false;
+    for (const MonitorRect& m : monitors) {
+        const bool own = !ownSkipped && Screen && m.Left == Screen->Left && m.Top == Screen->Top &&
+                         m.Width == Screen->Width && m.Height == Screen->Height;
+        if (own) {
+            ownSkipped = true;
+            continue;
+        }
+        ShowView* view = services_.View.OpenOutput(m);
+        if (view == nullptr) continue;  // a monitor without a window keeps what it shows
+        ShowOutput output;
+        output.View = view;
+        output.Area = m;
+        Outputs.push_back(std::move(output));
+    }
+}
+
+std::unique_ptr<TAnimEngine> TfmStndAlneScr::PreparedEngine(TProject& project, int width, int height) {
+    if (Stretch) ResizeProject(Proportional, project, width, height);
+    project.SetSpeed(SpeedSetting);
+    auto engine = std::make_unique<TAnimEngine>(services_.Ticks);
+    engine->SetProject(&project);
+    engine->Prepare();
+    engine->EnableWeather(project.Weather && project.Weather->Kind > 0);
+    return engine;
+}
+
 void TfmStndAlneScr::AppIdle(bool& Done) {
     if (Tag == -1 || !Engine) {
         Done = true;
@@ -152,7 +216,13 @@ void TfmStndAlneScr::AppIdle(bool& Done) {
     }
     try {
         LendFrameMemory();
+        for (ShowOutput& output : Outputs) {
+            if (output.Engine) LendFrameMemory(*output.View, *output.Engine, output.Area.Width, output.Area.Height);
+        }
         Engine->Step();
+        for (ShowOutput& output : Outputs) {
+            if (output.Engine) output.Engine->Step();
+        }
         UpdateSoundSchedule();
         if (Tag == -1) return;  // closed during the schedule's message processing
         DrawFrame();
@@ -182,10 +252,22 @@ void TfmStndAlneScr::DrawFrame() {
         view.Blit(*FrameBitmap, 0, 0);
         return;
     }
+    DrawOn(view, *Engine, ScreenWidth(), ScreenHeight());
+    for (ShowOutput& each : Outputs) {
+        if (each.Engine) {
+            DrawOn(*each.View, *each.Engine, each.Area.Width, each.Area.Height);
+        } else {
+            each.View->Blit(black_, 0, 0);
+        }
+    }
+}
+
+void TfmStndAlneScr::DrawOn(ShowView& view, TAnimEngine& engine, int screenWidth, int screenHeight) {
+    Bitmap32& output = engine.GetOutput();
     int x = 0;
     int y = 0;
-    FramePlace(x, y);
-    if (Engine->WeatherOn) {
+    FramePlace(engine, screenWidth, screenHeight, x, y);
+    if (engine.WeatherOn) {
         view.Blit(output, x, y);  // snow or rain may be anywhere
         return;
     }
@@ -194,35 +276,45 @@ void TfmStndAlneScr::DrawFrame() {
     int last = -1;
     for (int r = 0; r < kRegionCount; ++r) {
         const auto k = static_cast<size_t>(r);
-        if (Engine->FirstRow[k] > Engine->LastRow[k]) continue;
-        first = std::min(first, Engine->FirstRow[k]);
-        last = std::max(last, Engine->LastRow[k]);
+        if (engine.FirstRow[k] > engine.LastRow[k]) continue;
+        first = std::min(first, engine.FirstRow[k]);
+        last = std::max(last, engine.LastRow[k]);
     }
     view.BlitRows(output, x, y, first, last);
 }
 
-void TfmStndAlneScr::FramePlace(int& x, int& y) {
+void TfmStndAlneScr::FramePlace(int& x, int& y) { FramePlace(*Engine, ScreenWidth(), ScreenHeight(), x, y); }
+
+void TfmStndAlneScr::FramePlace(const TAnimEngine& engine, int screenWidth, int screenHeight, int& x, int& y) const {
     x = 0;
     y = 0;
     if (!Stretch || Proportional) {
-        const Bitmap32* picture = Engine->Picture();
+        const Bitmap32* picture = engine.Picture();
         const int width = picture ? picture->Width() : 0;
         const int height = picture ? picture->Height() : 0;
-        x = (services_.View.ScreenWidth() - width) / 2;
-        y = (services_.View.ScreenHeight() - height) / 2;
+        x = (screenWidth - width) / 2;
+        y = (screenHeight - height) / 2;
     }
 }
 
 // Before each step: the rows are asked for every frame, since the window's memory may move.
 void TfmStndAlneScr::LendFrameMemory() {
+    if (IsWindowed) {
+        Engine->LendOutputRows(nullptr);
+        return;
+    }
+    LendFrameMemory(services_.View, *Engine, ScreenWidth(), ScreenHeight());
+}
+
+void TfmStndAlneScr::LendFrameMemory(ShowView& view, TAnimEngine& engine, int screenWidth, int screenHeight) {
     uint32_t* const* rows = nullptr;
-    if (!IsWindowed && !Engine->WeatherOn) {
+    if (!engine.WeatherOn) {
         int x = 0;
         int y = 0;
-        FramePlace(x, y);
-        rows = services_.View.FrameMemory(*Engine->Output, x, y);
+        FramePlace(engine, screenWidth, screenHeight, x, y);
+        rows = view.FrameMemory(*engine.Output, x, y);
     }
-    Engine->LendOutputRows(rows);
+    engine.LendOutputRows(rows);
 }
 
 void TfmStndAlneScr::FormMouseMove(int X, int Y) {
@@ -311,6 +403,10 @@ void TfmStndAlneScr::FormClose() {
     DeleteFileIfExists(TempProjectFile);
     DeleteFileIfExists(TempWaveFile);
     Tag = -1;
+    for (ShowOutput& output : Outputs) {
+        output.Engine.reset();
+        output.Project.reset();
+    }
     Engine.reset();
     Project.reset();
     if (!IsWindowed) {

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,19 @@ struct ShowEnvironment {
     SettingsOverrides Overrides;  // the Linux player's option flags
 };
 
+// A monitor beyond the one the show's own view covers: its window and, unless it stays black, a
+// scene and an engine of its own, fitted to the window's pixel size.
+struct ShowOutput {
+    ShowView* View = nullptr;  // owned by the show's view
+    MonitorRect Area;
+    std::unique_ptr<TProject> Project;
+    std::unique_ptr<TAnimEngine> Engine;  // freed before Project: it points into it
+};
+
+// The area the show's own view covers on a full screen, from the monitors and the setting: the
+// primary monitor (modes 0 and 1) or the bounding box of them all (mode 2). No monitors: none.
+std::optional<MonitorRect> OwnArea(const std::vector<MonitorRect>& monitors, MonitorsMode mode);
+
 class TfmStndAlneScr {
 public:
     TfmStndAlneScr(const ShowServices& services, ShowEnvironment environment);
@@ -65,6 +79,8 @@ public:
     void DrawFrame();
     // Where the frame's top-left corner lies on the screen, full screen.
     void FramePlace(int& x, int& y);
+    // The same for any engine on a screen of this size.
+    void FramePlace(const TAnimEngine& engine, int screenWidth, int screenHeight, int& x, int& y) const;
     // Full screen without weather, the water is written straight into the window's memory where
     // the backend offers it.
     void LendFrameMemory();
@@ -82,6 +98,7 @@ public:
     bool Proportional = false;
     bool SoundOn = true;
     int32_t SpeedSetting = 100;
+    MonitorsMode Monitors = MonitorsMode::EachFitted;
 
     std::unique_ptr<TAnimEngine> Engine;  // freed before Project: it points into it
     std::unique_ptr<TProject> Project;
@@ -91,6 +108,11 @@ public:
     std::string TempDir;
     std::unique_ptr<TSoundEffect> SoundEffect;
     std::unique_ptr<Bitmap32> FrameBitmap;  // windowed form only
+    // The other monitors of a full-screen show (none in modes 2, windowed, or in a foreign window).
+    std::vector<ShowOutput> Outputs;
+    // The screen the own view's frames are centred on, once the show knows its monitors; until
+    // then (and without monitors) the view's screen.
+    std::optional<MonitorRect> Screen;
     // Every file the start-up extracted (project and clips); all of them go at close.
     std::vector<std::string> ExtractedFiles;
     int32_t PackageCount = 0;
@@ -114,6 +136,16 @@ public:
 
 private:
     void StartUp();
+    // The windows of the other monitors, each with its fitted engine unless the mode leaves it black.
+    void OpenOutputs(const std::vector<MonitorRect>& monitors);
+    // A fresh engine for a scene fitted to width x height, prepared as the show's own.
+    std::unique_ptr<TAnimEngine> PreparedEngine(TProject& project, int width, int height);
+    void DrawOn(ShowView& view, TAnimEngine& engine, int screenWidth, int screenHeight);
+    void LendFrameMemory(ShowView& view, TAnimEngine& engine, int screenWidth, int screenHeight);
+    int ScreenWidth() { return Screen ? Screen->Width : services_.View.ScreenWidth(); }
+    int ScreenHeight() { return Screen ? Screen->Height : services_.View.ScreenHeight(); }
+
+    Bitmap32 black_;  // what a black output is given each frame: nothing, on its black ground
 
     std::unique_ptr<PackedScene> packedScene_;
     ShowServices services_;

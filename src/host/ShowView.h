@@ -3,10 +3,21 @@
 // (Windows-1252); a backend converts them for its toolkit.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "platform/Bitmap32.h"
 
 namespace calmora {
+
+// A monitor's rectangle on the virtual screen, in pixels (the primary monitor's top-left corner is
+// (0, 0); others may lie left of or above it).
+struct MonitorRect {
+    int Left = 0;
+    int Top = 0;
+    int Width = 0;
+    int Height = 0;
+    bool Primary = false;
+};
 
 class ShowView {
 public:
@@ -50,6 +61,18 @@ public:
         return nullptr;
     }
     virtual void SetCaption(const std::string& text) = 0;
+
+    // The monitors a full-screen show covers, primary first. Empty, the default: the screen
+    // alone (ScreenWidth x ScreenHeight at (0, 0)), as for a show in a foreign window.
+    virtual std::vector<MonitorRect> Monitors() { return {}; }
+    // One more borderless, topmost window over `area` (virtual-screen pixels), for the output of
+    // another monitor; nullptr, the default, when there is none. The view owns it, closes it with
+    // its own CloseWindow, and sends its input to the same form. Its ScreenWidth and ScreenHeight
+    // are the area's size.
+    virtual ShowView* OpenOutput(const MonitorRect& area) {
+        (void)area;
+        return nullptr;
+    }
 
     // Shows or hides the mouse pointer over the window (calls are balanced by the logic).
     virtual void ShowCursor(bool show) = 0;

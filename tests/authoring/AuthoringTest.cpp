@@ -97,9 +97,9 @@ TEST(Authoring, SceneIniIsCheckedLikeCode) {
     auto append = [](const std::string& text) { return [text](const std::string& s) { return s + text; }; };
     // The demo's scene.ini: [Scene] on line 2, [Wave1] on line 8 with Amplitude on 10, Speed on 12.
     const Case cases[] = {
-        {"misspelt key", replace("Amplitude=4", "Amplitdue=4"),
+        {"misspelt key", replace("Amplitude=1", "Amplitdue=4"),
          "bad.ini:10: [Wave1] Amplitdue: unknown key; did you mean Amplitude?", Outcome::Error},
-        {"unknown key", replace("Amplitude=4", "Amplitude=4\nColour=3"), "bad.ini:11: [Wave1] Colour: unknown key",
+        {"unknown key", replace("Amplitude=1", "Amplitude=1\nColour=3"), "bad.ini:11: [Wave1] Colour: unknown key",
          Outcome::Error},
         {"misspelt section", append("\n[Wether]\nKind=1\n"), "[Wether]: unknown section; did you mean Weather?",
          Outcome::Error},
@@ -108,7 +108,7 @@ TEST(Authoring, SceneIniIsCheckedLikeCode) {
          Outcome::Error},
         {"key twice", replace("Speed=12", "Speed=12\nspeed=13"),
          "bad.ini:13: [Wave1] speed: the key is given twice (first at line 12)", Outcome::Error},
-        {"a line without =", replace("Amplitude=4", "Amplitude 4"), "bad.ini:10: the line is neither", Outcome::Error},
+        {"a line without =", replace("Amplitude=1", "Amplitude 4"), "bad.ini:10: the line is neither", Outcome::Error},
         {"key before any section", [](const std::string& s) { return "Title=x\n" + s; },
          "bad.ini:1: Title: the key comes before any [Section]", Outcome::Error},
         {"old errors gain the line", replace("Speed=12", "Speed=fast"), "bad.ini:12: [Wave1] Speed: \"fast\" is not an integer",
@@ -124,7 +124,7 @@ TEST(Authoring, SceneIniIsCheckedLikeCode) {
          Outcome::Warning},
         {"unknown weather", append("\n[Weather]\nKind=3\nCount=10\n"),
          "[Weather] Kind: 3 is neither 0 (none), 1 (snow) nor 2 (rain)", Outcome::Warning},
-        {"still water", replace("Amplitude=4", "Amplitude=0"),
+        {"still water", replace("Amplitude=1", "Amplitude=0"),
          "bad.ini:10: [Wave1] Amplitude: 0 with Jitter=0: the water of region 1 will not move", Outcome::Warning},
         {"no ripple direction", replace("VertRipple=1\nPerspective=1\nReflection=1", "VertRipple=0\nPerspective=1\nReflection=1"),
          "[Wave1] HorzRipple: HorzRipple and VertRipple are both 0 with Jitter=0: the water of region 1 will not move",

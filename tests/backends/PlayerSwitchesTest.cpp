@@ -129,8 +129,12 @@ TEST(PlayerSwitches, TheShippedOptionFileIsTheOneTheTableMakes) {
     std::string shipped;
     ASSERT_TRUE(ReadWholeFile(std::string(CALMORA_SOURCE_DIR) + "/calmora.xml", shipped));
     EXPECT_EQ(shipped, XScreenSaverOptionFile("calmora-player"));
-    // Every flag of the file is one the player takes.
+    // Every flag of the file is one the player takes; a setting kept out of it is absent.
     for (const SettingInfo& info : SettingsTable) {
+        if (!info.InOptionFile) {
+            EXPECT_EQ(shipped.find("id=\"" + FlagOf(info).substr(2) + "\""), std::string::npos) << info.Key;
+            continue;
+        }
         EXPECT_NE(shipped.find(FlagOf(info).substr(2)), std::string::npos) << info.Key;
     }
     EXPECT_TRUE(ParsePlayerCommand({"lake", "--root", "--speed", "45", "--no-stretch", "--proportional", "--no-sound", "-fps"},

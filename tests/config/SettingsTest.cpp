@@ -38,7 +38,7 @@ TEST(Settings, MissingOrMalformedValuesGiveTheDefaults) {
     EXPECT_FALSE(s.Sound);
 }
 
-TEST(Settings, WritesTheFourKeysInOrderAndKeepsTheRest) {
+TEST(Settings, WritesTheKeysInOrderAndKeepsTheRest) {
     test::TempDir dir;
     const std::string path = test::WriteFile(dir / "s.ini", [] {
         const std::string t = "[Other]\nA=1\n[Config]\nMine=2\n";
@@ -47,7 +47,7 @@ TEST(Settings, WritesTheFourKeysInOrderAndKeepsTheRest) {
     WriteSettings(path, UserSettings{240, false, true, false});
     IniFile ini;
     ini.LoadFromFile(path);
-    EXPECT_EQ(ini.KeyNames("Config"), (std::vector<std::string>{"Mine", "Speed", "Stretch", "Proportional", "Sound"}));
+    EXPECT_EQ(ini.KeyNames("Config"), (std::vector<std::string>{"Mine", "Speed", "Stretch", "Proportional", "Sound", "Monitors"}));
     EXPECT_EQ(ini.ReadString("Config", "Speed", ""), "240");
     EXPECT_EQ(ini.ReadString("Config", "Stretch", ""), "0");
     EXPECT_EQ(ini.ReadString("Config", "Proportional", ""), "1");
@@ -56,7 +56,7 @@ TEST(Settings, WritesTheFourKeysInOrderAndKeepsTheRest) {
     WriteSettings(dir / "fresh.ini", UserSettings{});
     std::string text;
     ReadWholeFile(dir / "fresh.ini", text);
-    EXPECT_EQ(text, "[Config]\r\nSpeed=100\r\nStretch=1\r\nProportional=0\r\nSound=1\r\n");
+    EXPECT_EQ(text, "[Config]\r\nSpeed=100\r\nStretch=1\r\nProportional=0\r\nSound=1\r\nMonitors=1\r\n");
 }
 
 TEST(Settings, AnUnwritableFileIsReportedWithItsPath) {

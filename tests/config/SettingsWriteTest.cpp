@@ -1,4 +1,4 @@
-// The settings writer on files edited by hand: only the four keys' lines change, a failed write
+// The settings writer on files edited by hand: only the settings' lines change, a failed write
 // leaves the file as it was, links are written through and the file's mode is kept.
 #include <gtest/gtest.h>
 
@@ -23,7 +23,7 @@ using test::ReadText;
 using test::WriteText;
 
 // The values every case writes: each differs from the defaults.
-const UserSettings kChosen{240, false, true, false};
+const UserSettings kChosen{240, false, true, false, 2};
 
 struct HandEdited {
     const char* Name;
@@ -34,41 +34,41 @@ struct HandEdited {
 const HandEdited kHandEdited[] = {
     {"comments, blank lines and odd spacing",
      "; Calmora\r\n\r\n[Config]\r\n  Speed = 100  \r\n; keep this\r\nstretch\t=\t1\r\n\r\n",
-     "; Calmora\r\n\r\n[Config]\r\n  Speed = 240  \r\n; keep this\r\nstretch\t=\t0\r\nProportional=1\r\nSound=0\r\n\r\n"},
+     "; Calmora\r\n\r\n[Config]\r\n  Speed = 240  \r\n; keep this\r\nstretch\t=\t0\r\nProportional=1\r\nSound=0\r\nMonitors=2\r\n\r\n"},
     {"CR LF and LF mixed",
      "[Other]\nA=1\r\n[Config]\nSpeed=100\r\nSound=1\n[Last]\r\nB=2\n",
-     "[Other]\nA=1\r\n[Config]\nSpeed=240\r\nSound=0\nStretch=0\nProportional=1\n[Last]\r\nB=2\n"},
+     "[Other]\nA=1\r\n[Config]\nSpeed=240\r\nSound=0\nStretch=0\nProportional=1\nMonitors=2\n[Last]\r\nB=2\n"},
     {"duplicate keys: the first, which is read, changes",
      "[Config]\nSpeed=50\nSpeed=60\nStretch=1\nProportional=0\nSound=1\n",
-     "[Config]\nSpeed=240\nSpeed=60\nStretch=0\nProportional=1\nSound=0\n"},
+     "[Config]\nSpeed=240\nSpeed=60\nStretch=0\nProportional=1\nSound=0\nMonitors=2\n"},
     {"other sections before and after",
      "[Before]\r\nx=1\r\n\r\n[Config]\r\nSpeed=10\r\n\r\n[After]\r\ny=2\r\n",
-     "[Before]\r\nx=1\r\n\r\n[Config]\r\nSpeed=240\r\nStretch=0\r\nProportional=1\r\nSound=0\r\n\r\n[After]\r\ny=2\r\n"},
+     "[Before]\r\nx=1\r\n\r\n[Config]\r\nSpeed=240\r\nStretch=0\r\nProportional=1\r\nSound=0\r\nMonitors=2\r\n\r\n[After]\r\ny=2\r\n"},
     {"no [Config], LF",
      "; mine\n[Other]\nA=1\n",
-     "; mine\n[Other]\nA=1\n\n[Config]\nSpeed=240\nStretch=0\nProportional=1\nSound=0\n"},
+     "; mine\n[Other]\nA=1\n\n[Config]\nSpeed=240\nStretch=0\nProportional=1\nSound=0\nMonitors=2\n"},
     {"no [Config], ending in a blank line",
      "[Other]\r\nA=1\r\n\r\n",
-     "[Other]\r\nA=1\r\n\r\n[Config]\r\nSpeed=240\r\nStretch=0\r\nProportional=1\r\nSound=0\r\n"},
-    {"empty file", "", "[Config]\r\nSpeed=240\r\nStretch=0\r\nProportional=1\r\nSound=0\r\n"},
+     "[Other]\r\nA=1\r\n\r\n[Config]\r\nSpeed=240\r\nStretch=0\r\nProportional=1\r\nSound=0\r\nMonitors=2\r\n"},
+    {"empty file", "", "[Config]\r\nSpeed=240\r\nStretch=0\r\nProportional=1\r\nSound=0\r\nMonitors=2\r\n"},
     {"no final newline",
      "[Config]\nSpeed=100",
-     "[Config]\nSpeed=240\nStretch=0\nProportional=1\nSound=0"},
+     "[Config]\nSpeed=240\nStretch=0\nProportional=1\nSound=0\nMonitors=2"},
     {"no final newline and no [Config]",
      "[Other]\r\nA=1",
-     "[Other]\r\nA=1\r\n\r\n[Config]\r\nSpeed=240\r\nStretch=0\r\nProportional=1\r\nSound=0"},
+     "[Other]\r\nA=1\r\n\r\n[Config]\r\nSpeed=240\r\nStretch=0\r\nProportional=1\r\nSound=0\r\nMonitors=2"},
     {"a header without keys, in other letters",
      "[config]\n; nothing yet\n",
-     "[config]\nSpeed=240\nStretch=0\nProportional=1\nSound=0\n; nothing yet\n"},
+     "[config]\nSpeed=240\nStretch=0\nProportional=1\nSound=0\nMonitors=2\n; nothing yet\n"},
     {"empty and unreadable values",
      "[Config]\nSpeed = \nSound=loud\nStretch=\n",
-     "[Config]\nSpeed = 240\nSound=0\nStretch=0\nProportional=1\n"},
+     "[Config]\nSpeed = 240\nSound=0\nStretch=0\nProportional=1\nMonitors=2\n"},
     {"the section twice: the first, which is read",
      "[Config]\r\nSpeed=100\r\n[Config]\r\nSound=1\r\n",
-     "[Config]\r\nSpeed=240\r\nStretch=0\r\nProportional=1\r\nSound=0\r\n[Config]\r\nSound=1\r\n"},
+     "[Config]\r\nSpeed=240\r\nStretch=0\r\nProportional=1\r\nSound=0\r\nMonitors=2\r\n[Config]\r\nSound=1\r\n"},
 };
 
-TEST(SettingsWrite, AHandEditedFileChangesOnlyInTheFourKeys) {
+TEST(SettingsWrite, AHandEditedFileChangesOnlyInItsKeys) {
     for (const HandEdited& c : kHandEdited) {
         SCOPED_TRACE(c.Name);
         test::TempDir dir;
@@ -81,6 +81,7 @@ TEST(SettingsWrite, AHandEditedFileChangesOnlyInTheFourKeys) {
         EXPECT_FALSE(back.Stretch);
         EXPECT_TRUE(back.Proportional);
         EXPECT_FALSE(back.Sound);
+        EXPECT_EQ(back.Monitors, 2);
 
         WriteSettings(path, kChosen);
         EXPECT_EQ(ReadText(path), c.After) << "a second save changed the file";
@@ -88,10 +89,10 @@ TEST(SettingsWrite, AHandEditedFileChangesOnlyInTheFourKeys) {
     }
 }
 
-TEST(SettingsWrite, ANewFileHoldsTheFourKeysInCrLf) {
+TEST(SettingsWrite, ANewFileHoldsTheKeysInCrLf) {
     test::TempDir dir;
     WriteSettings(dir / "fresh.ini", UserSettings{});
-    EXPECT_EQ(ReadText(dir / "fresh.ini"), "[Config]\r\nSpeed=100\r\nStretch=1\r\nProportional=0\r\nSound=1\r\n");
+    EXPECT_EQ(ReadText(dir / "fresh.ini"), "[Config]\r\nSpeed=100\r\nStretch=1\r\nProportional=0\r\nSound=1\r\nMonitors=1\r\n");
 }
 
 TEST(SettingsWrite, ALinkIsWrittenThroughToItsTarget) {
@@ -102,7 +103,7 @@ TEST(SettingsWrite, ALinkIsWrittenThroughToItsTarget) {
     WriteSettings(dir / "link.ini", kChosen);
     EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.ini"));
     EXPECT_EQ(std::filesystem::read_symlink(dir / "link.ini"), "real/s.ini");
-    EXPECT_EQ(ReadText(dir / "real/s.ini"), "; mine\n[Config]\nSpeed=240\nStretch=0\nProportional=1\nSound=0\n");
+    EXPECT_EQ(ReadText(dir / "real/s.ini"), "; mine\n[Config]\nSpeed=240\nStretch=0\nProportional=1\nSound=0\nMonitors=2\n");
     EXPECT_EQ(FolderContent(dir / "real"), std::vector<std::string>{"s.ini"});
 }
 

@@ -105,19 +105,42 @@ TEST(ConfigDialog, StoredSpeedsPickTheTrackBarPosition) {
     }
 }
 
-TEST(ConfigDialog, OkWritesTheFourKeysInOrderAndCloses) {
+TEST(ConfigDialog, OkWritesTheKeysInOrderAndCloses) {
     DialogRig rig;
     rig.Settings("[Other]\nKeep=1\n");
     TfmCOnfig& form = rig.Open();
     form.SetSpeedPosition(13);
     form.SetChecked(ConfigCheck::Proportional, true);
     form.SetChecked(ConfigCheck::Sound, false);
+    form.SetChoice(ConfigChoice::Monitors, 2);
     form.MyButton21Click();
     // The file's other lines stay as they were, and the new section takes their LF endings.
-    EXPECT_EQ(rig.IniText(), "[Other]\nKeep=1\n\n[Config]\nSpeed=160\nStretch=1\nProportional=1\nSound=0\n")
+    EXPECT_EQ(rig.IniText(), "[Other]\nKeep=1\n\n[Config]\nSpeed=160\nStretch=1\nProportional=1\nSound=0\nMonitors=2\n")
         << rig.IniText();
     EXPECT_TRUE(rig.View.Closed);
     EXPECT_TRUE(form.IsClosed());
+}
+
+// The drop-down shows the stored choice of its row of the settings table, takes only the row's
+// values, and OK writes what it shows.
+TEST(ConfigDialog, TheMonitorsDropDownFollowsTheSettingsTable) {
+    const SettingInfo& info = SettingOf("Monitors");
+    for (int32_t stored = info.Min - 1; stored <= info.Max + 1; ++stored) {
+        SCOPED_TRACE(stored);
+        DialogRig rig;
+        rig.Settings("[Config]\nMonitors=" + std::to_string(stored) + "\n");
+        TfmCOnfig& form = rig.Open();
+        const int shown = stored < info.Min || stored > info.Max ? info.Default : stored;
+        EXPECT_EQ(rig.View.Monitors, shown);
+        form.SetChoice(ConfigChoice::Monitors, info.Max + 1);
+        form.SetChoice(ConfigChoice::Monitors, info.Min - 1);
+        EXPECT_EQ(form.Controls().Monitors, shown) << "a value outside the choices is ignored";
+        const int chosen = shown == info.Min ? info.Max : info.Min;
+        form.SetChoice(ConfigChoice::Monitors, chosen);
+        EXPECT_EQ(rig.View.Monitors, chosen);
+        form.MyButton21Click();
+        EXPECT_EQ(ReadSettings(rig.Ini()).Monitors, chosen);
+    }
 }
 
 TEST(ConfigDialog, StretchEnablesProportionalAndKeepsItsState) {

@@ -93,7 +93,21 @@ void FakeShowView::ProcessMessages() {
     if (OnProcessMessages) OnProcessMessages();
 }
 
+ShowView* FakeShowView::OpenOutput(const MonitorRect& area) {
+    log_.Add("OpenOutput " + std::to_string(area.Left) + " " + std::to_string(area.Top) + " " + std::to_string(area.Width) +
+             " " + std::to_string(area.Height));
+    if (!OutputsOpen) return nullptr;
+    Output output;
+    output.Log = std::make_unique<CallLog>();
+    output.View = std::make_unique<FakeShowView>(*output.Log);
+    output.View->ScreenW = output.View->ClientW = area.Width;
+    output.View->ScreenH = output.View->ClientH = area.Height;
+    Outputs.push_back(std::move(output));
+    return Outputs.back().View.get();
+}
+
 void FakeShowView::CloseWindow() {
+    for (Output& output : Outputs) output.View->CloseWindow();
     Closed = true;
     log_.Add("CloseWindow");
 }
@@ -160,6 +174,12 @@ void FakeConfigView::SetChecked(ConfigCheck box, bool checked) {
 void FakeConfigView::SetEnabled(ConfigCheck box, bool enabled) {
     Enabled[static_cast<int>(box)] = enabled;
     log_.Add(std::string("Enable ") + BoxName(box) + " " + Bool(enabled));
+}
+
+void FakeConfigView::SetChoice(ConfigChoice choice, int value) {
+    (void)choice;
+    Monitors = value;
+    log_.Add("SetChoice Monitors " + std::to_string(value));
 }
 
 void FakeConfigView::SetLabel(ConfigLabel label, const std::string& text) {

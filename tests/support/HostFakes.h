@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 #include <stdexcept>
@@ -46,6 +47,10 @@ public:
     void ProcessMessages() override;
     void CloseWindow() override;
     void ShowError(const std::string& text) override;
+    std::vector<MonitorRect> Monitors() override { return MonitorList; }
+    // A view of its own (with a log of its own) the size of `area`; logged as
+    // "OpenOutput LEFT TOP WIDTH HEIGHT". Closed with this view.
+    ShowView* OpenOutput(const MonitorRect& area) override;
 
     int ScreenW = 1024;
     int ScreenH = 768;
@@ -73,6 +78,13 @@ public:
     std::vector<std::string> Errors;
     std::function<void()> OnProcessMessages;
     std::function<void()> OnBlit;
+    std::vector<MonitorRect> MonitorList;  // none: the screen alone
+    bool OutputsOpen = true;               // false: OpenOutput makes no window
+    struct Output {
+        std::unique_ptr<CallLog> Log;
+        std::unique_ptr<FakeShowView> View;
+    };
+    std::vector<Output> Outputs;
 
 private:
     CallLog& log_;
@@ -134,6 +146,7 @@ public:
     void SetSpeedPosition(int position) override;
     void SetChecked(ConfigCheck box, bool checked) override;
     void SetEnabled(ConfigCheck box, bool enabled) override;
+    void SetChoice(ConfigChoice choice, int value) override;
     void SetLabel(ConfigLabel label, const std::string& text) override;
     void SetPreviewImage(const Bitmap32& image) override;
     void SetTimer(bool on) override;
@@ -146,6 +159,7 @@ public:
     int Position = 0;
     bool Checked[4] = {false, false, false, false};
     bool Enabled[4] = {true, true, true, true};
+    int Monitors = -1;  // nothing selected yet
     std::string Title;
     std::string Description;
     Bitmap32 Preview;

@@ -54,3 +54,18 @@ motion() {
     [ "$(date +%s)" -ge "$deadline" ] && { echo "gave up after $WAIT_SECONDS s waiting for motion: $result" >&2; return 0; }
   done
 }
+
+# Two monitors side by side: Xephyr inside the running Xvfb (which must be at least 2304x800),
+# with RandR off and Xinerama on, so that clients see two heads, 1280x800 at (0, 0) (the primary)
+# and 1024x768 at (1280, 0), on a 2304x800 root whose grey weave shows where no window covers
+# it. Exports DISPLAY as Xephyr's; XVFB_DISPLAY keeps the outer one.
+start_two_heads() {
+  export XVFB_DISPLAY=$DISPLAY
+  Xephyr -displayfd 8 -ac -nolisten tcp -retro -extension RANDR +xinerama \
+    -screen 1280x800+0+0 -screen 1024x768+1280+0 8>"$WORK/xephyr-display" >"$WORK/xephyr.log" 2>&1 &
+  PIDS+=($!)
+  wait_for test -s "$WORK/xephyr-display" || fail "Xephyr did not start: $(cat "$WORK/xephyr.log")"
+  export DISPLAY=":$(head -1 "$WORK/xephyr-display")"
+  two_heads() { [ "$(xdpyinfo -ext XINERAMA 2>/dev/null | grep -c '^  head #')" = 2 ]; }
+  wait_for two_heads || fail "display $DISPLAY does not show two Xinerama heads: $(xdpyinfo -ext XINERAMA 2>&1 | tail -5)"
+}

@@ -35,7 +35,7 @@ cp out.txt info.json
 
 # info --fit resizes after the load.
 expect_exit 0 "$tool" info demo.qvp --fit 1920x1080 --proportional
-[ "$(python3 -c "import json; d=json.load(open('out.txt')); print(d['Picture']['Width'], d['Picture']['Height'], d['WaveParams'][0]['Amplitude'])")" = "1920 1080 10" ] \
+[ "$(python3 -c "import json; d=json.load(open('out.txt')); print(d['Picture']['Width'], d['Picture']['Height'], d['WaveParams'][1]['Amplitude'])")" = "1920 1080 7" ] \
   || fail "info --fit: $(head -c 200 out.txt)"
 
 # A player with the scene appended: entry 0 the project, entry 1 empty, then the clips.
@@ -71,7 +71,7 @@ sed 's/Period=360/Period=0/' demo/scene.ini > demo/bad.ini
 expect_exit 1 "$tool" pack demo/bad.ini -o bad.qvp
 grep -q "bad.ini:[0-9]*: \[Wave1\] Period" err.txt || fail "pack error does not name file, line, section and key: $(cat err.txt)"
 [ -e bad.qvp ] && fail "a failed pack left an output"
-sed 's/^Amplitude=4$/Amplitdue=4/' demo/scene.ini > demo/typo.ini
+sed 's/^Amplitude=1$/Amplitdue=1/' demo/scene.ini > demo/typo.ini
 expect_exit 1 "$tool" pack demo/typo.ini -o typo.qvp
 grep -q "typo.ini:10: \[Wave1\] Amplitdue: unknown key; did you mean Amplitude?" err.txt || fail "a misspelt key: $(cat err.txt)"
 

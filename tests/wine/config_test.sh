@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The configuration dialog of the packed demo screensaver under Wine (/c, and no switch): its
 # controls with their captions, positions and Tab order, the scene's title, description and
-# picture; Auto Preview animates the preview; OK writes the four keys to the ini file beside the
+# picture; Auto Preview animates the preview; OK writes the settings (the Monitors drop-down's
+# too) to the ini file beside the
 # program (changing only their lines in a file edited by hand, also when it replaces the file it
 # wrote before), Cancel writes nothing.
 # Usage: config_test.sh BUILD_DIR PREFIX WINE_CHECK DEMO_DIR CALMORA
@@ -41,7 +42,7 @@ done <<'TABLE'
 103^^0^0^243^180^
 104^Lake at dusk^11^212^257^13^
 105^Moonrise over a mountain lake.||The water mirrors the ridges; a bird calls now and then.^12^233^251^54^
-110^^289^19^99^175^tabstop=0
+110^^289^19^99^216^tabstop=0
 111^Speed^33^6^30^13^
 112^^5^25^88^20^pos=10 min=0 max=20
 113^^23^51^56^19^tabstop=0
@@ -49,6 +50,8 @@ done <<'TABLE'
 116^Proportional^7^98^77^17^checked=0 enabled=1
 117^Sound^7^117^77^17^checked=1
 118^Auto Preview^7^150^89^17^checked=0
+122^Monitors^7^174^85^13^
+119^Each monitor^5^189^89^21^tabstop=1
 120^OK^300^250^75^25^
 121^Cancel^300^280^75^25^
 TABLE
@@ -67,19 +70,19 @@ title=$(awk -F'\t' '$4 == "id=104"' "$WORK/dump.txt")
 spread=$("$CHECK" spread "$WORK/still.png" "$(field sx "$title")" "$(field sy "$title")" $(( $(field sx "$title") + 120 )) $(( $(field sy "$title") + 13 )))
 [ "${spread#distinct=}" -gt 2 ] || fail "no title text is drawn"
 
-echo "== Tab order: Panel1, Stretch, Auto Preview, Sound, Proportional, speed, OK, Cancel"
+echo "== Tab order: Panel1, Stretch, Auto Preview, Sound, Proportional, speed, Monitors, OK, Cancel"
 focused() { field id "$(host focus "$DIALOG")"; }
 focus_left() { [ "$(focused)" != "$1" ]; }
 order=$(focused)
 last=$order
-for i in $(seq 8); do
+for i in $(seq 9); do
   xdotool key Tab
   wait_for focus_left "$last" || fail "Tab did not move the focus from $last"
   last=$(focused)
   order="$order $last"
 done
 echo "focus: $order"
-[ "$order" = "100 115 118 117 116 112 120 121 100" ] || fail "the Tab order is $order"
+[ "$order" = "100 115 118 117 116 112 119 120 121 100" ] || fail "the Tab order is $order"
 
 echo "== Auto Preview animates the preview"
 # state ID KEY VALUE: the control's KEY (checked, enabled, ...) has that value.
@@ -103,23 +106,27 @@ wait_for track_moved || fail "the track bar did not move"
 pos=$(field pos "$(control "$DIALOG" 112)")
 wait_for state 118 checked 0 || fail "moving the speed did not uncheck Auto Preview"
 
-echo "== Stretch off disables Proportional; OK writes the four keys"
+echo "== Stretch off disables Proportional; Span all in the drop-down; OK writes the keys"
 click_control "$DIALOG" 115
 wait_for state 115 checked 0 || fail "Stretch did not uncheck"
 wait_for state 116 enabled 0 || fail "Proportional is still enabled"
+click_control "$DIALOG" 119   # opens the list
+sleep 0.5
+xdotool key Down Return
+wait_for state 119 text "Span all" || fail "the drop-down did not take Span all"
 speeds=(10 20 30 45 50 60 70 75 80 90 100 120 140 160 180 200 220 240 360 480 500)
 click_control "$DIALOG" 120
 code=$(wait_exit "$CONFIG") || fail "OK did not close the dialog"
 [ "$code" = 0 ] || fail "the dialog ended with $code"
 [ -f "$INI" ] || fail "OK wrote no $INI"
-expected=$(printf '[Config]\nSpeed=%s\nStretch=0\nProportional=0\nSound=1' "${speeds[$pos]}")
+expected=$(printf '[Config]\nSpeed=%s\nStretch=0\nProportional=0\nSound=1\nMonitors=2' "${speeds[$pos]}")
 got=$(tr -d '\r' <"$INI" | sed '/^$/d')
 echo "$got"
 [ "$got" = "$expected" ] || fail "the ini file holds: $got"
 left=$(temp_files)
 [ -z "$left" ] || fail "temporary files left: $left"
 
-echo "== OK on a hand-edited ini, twice: only the four keys' lines change"
+echo "== OK on a hand-edited ini, twice: only the settings' lines change"
 # A comment, blank lines, spacing, an LF line among CR LF ones, another section; Proportional and
 # Sound are missing and are added after Stretch. The second OK replaces the file the first wrote.
 printf '; my own notes\n\r\n[Config]\r\nSpeed = 45\r\nStretch=1\r\n\r\n[Other]\r\nKeep = this\r\n' >"$INI"
@@ -144,9 +151,9 @@ expect_ini() {
   cmp -s "$WORK/expected.ini" "$INI" || { od -c "$INI"; fail "the ini file is not as expected"; }
 }
 ok_with "$WORK/edited1.log" 117
-expect_ini '; my own notes\n\r\n[Config]\r\nSpeed = 45\r\nStretch=1\r\nProportional=0\r\nSound=0\r\n\r\n[Other]\r\nKeep = this\r\n'
+expect_ini '; my own notes\n\r\n[Config]\r\nSpeed = 45\r\nStretch=1\r\nProportional=0\r\nSound=0\r\nMonitors=1\r\n\r\n[Other]\r\nKeep = this\r\n'
 ok_with "$WORK/edited2.log" 117 116
-expect_ini '; my own notes\n\r\n[Config]\r\nSpeed = 45\r\nStretch=1\r\nProportional=1\r\nSound=1\r\n\r\n[Other]\r\nKeep = this\r\n'
+expect_ini '; my own notes\n\r\n[Config]\r\nSpeed = 45\r\nStretch=1\r\nProportional=1\r\nSound=1\r\nMonitors=1\r\n\r\n[Other]\r\nKeep = this\r\n'
 left=$(ls -A "$BIN" | grep -E '^\.Demo\.ini\..*\.tmp$' || true)
 [ -z "$left" ] || fail "temporary settings files left beside the program: $left"
 

@@ -79,7 +79,7 @@ done <<'TABLE'
 103 0 0 243 180
 104 11 212 257 13
 105 12 233 251 54
-110 289 19 99 175
+110 289 19 99 216
 111 33 6 30 13
 112 5 25 88 20
 113 23 51 56 19
@@ -87,6 +87,8 @@ done <<'TABLE'
 116 7 98 77 17
 117 7 117 77 17
 118 7 150 89 17
+122 7 174 85 13
+119 5 189 89 21
 120 300 250 75 25
 121 300 280 75 25
 TABLE
@@ -138,7 +140,7 @@ code=$(wait_exit "$CONFIG") || fail "OK did not close the dialog"
 [ -f "$INI" ] || fail "OK wrote no $INI"
 got=$(tr -d '\r' <"$INI" | sed '/^$/d')
 echo "$got"
-[ "$got" = "$(printf '[Config]\nSpeed=100\nStretch=0\nProportional=0\nSound=0')" ] || fail "the ini file holds: $got"
+[ "$got" = "$(printf '[Config]\nSpeed=100\nStretch=0\nProportional=0\nSound=0\nMonitors=1')" ] || fail "the ini file holds: $got"
 left=$(temp_files)
 [ -z "$left" ] || fail "temporary files left: $left"
 echo "PASS"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The configuration dialog on GTK 3 under Xvfb, driven by clicks: it shows the scene's picture and
-# animates it with Auto Preview; OK writes the four keys; Cancel writes nothing; Enter is OK and
+# animates it with Auto Preview; OK writes the keys (the Monitors drop-down's too); Cancel writes nothing; Enter is OK and
 # Escape is Cancel.
 # Usage: dialog_test.sh PLAYER CALMORA HELPER
 PLAYER=$1 CALMORA=$2 HELPER=$3
@@ -44,11 +44,13 @@ echo "auto preview: inside=$INSIDE outside=$OUTSIDE"
 [ "$INSIDE" -gt 0 ] || fail "Auto Preview does not animate the preview's water"
 click 306 126    # Proportional on
 click 306 145    # Sound off
+xdotool mousemove $((DX + 338)) $((DY + 218)) click 5   # Monitors: one down the list, to Span all
+sleep 0.3
 click 337 262    # OK
 wait_for dead $DIALOG || fail "OK did not close the dialog"
 [ -f "$ini" ] || fail "OK wrote no settings file"
 cat "$ini"
-expected=$'[Config]\r\nSpeed=100\r\nStretch=1\r\nProportional=1\r\nSound=0\r\n'
+expected=$'[Config]\r\nSpeed=100\r\nStretch=1\r\nProportional=1\r\nSound=0\r\nMonitors=2\r\n'
 printf '%s' "$expected" | cmp -s - "$ini" || fail "OK wrote other settings than the dialog showed"
 [ -z "$(temp_files)" ] || fail "temporary files left: $(temp_files)"
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "backends/sdl/SdlAudio.h"
+#include "config/Settings.h"
 #include "host/ConfigLayout.h"
 #include "platform/Cp1252.h"
 #include "scene/uCommonConst.h"
@@ -84,6 +85,9 @@ public:
                                         " margin: 0 3px 0 0; padding: 0; }\n"
                                         // A slim slider: knob, trough and ticks in the track
                                         // bar's 20 pixels without overlapping.
+                                        // A drop-down as slim as the Windows one.
+                                        "combobox button { padding: 0 2px; }\n"
+                                        "combobox arrow { min-width: 10px; min-height: 10px; }\n"
                                         "scale { padding: 0 4px; }\n"
                                         "scale trough { min-height: 2px; }\n"
                                         "scale slider { min-width: 8px; min-height: 8px; margin: -4px; }\n"
@@ -147,6 +151,14 @@ public:
         boxes_[Index(ConfigCheck::AutoPreview)] =
             Check("Auto Preview", "AutoPreview", ConfigCheck::AutoPreview, ConfigItem::AutoPreview);
 
+        // The drop-down lists the labels of its row of the settings table.
+        const SettingInfo& monitors = SettingOf("Monitors");
+        Label(monitors.Label, ConfigItem::MonitorsLabel);
+        monitors_ = gtk_combo_box_text_new();
+        for (const char* label : monitors.Choices) gtk_combo_box_text_append_text(GTK_COMBO_BOX_TEXT(monitors_), label);
+        g_signal_connect(monitors_, "changed", G_CALLBACK(OnMonitors), this);
+        Put(monitors_, "Monitors", ConfigItem::Monitors);
+
         ok_ = gtk_button_new_with_label("OK");
         g_signal_connect(ok_, "clicked", G_CALLBACK(OnOk), this);
         Put(ok_, "Ok", ConfigItem::Ok);
@@ -156,7 +168,7 @@ public:
 
         // Keyboard focus order of the dialog.
         GList* chain = nullptr;
-        for (GtkWidget* w : {background_, boxes_[0], boxes_[3], boxes_[2], boxes_[1], speed_, ok_, cancel_}) {
+        for (GtkWidget* w : {background_, boxes_[0], boxes_[3], boxes_[2], boxes_[1], speed_, monitors_, ok_, cancel_}) {
             chain = g_list_append(chain, w);
         }
         G_GNUC_BEGIN_IGNORE_DEPRECATIONS
@@ -193,6 +205,9 @@ public:
         gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(boxes_[Index(box)]), checked);
     }
     void SetEnabled(ConfigCheck box, bool enabled) override { gtk_widget_set_sensitive(boxes_[Index(box)], enabled); }
+    void SetChoice(ConfigChoice, int value) override {
+        gtk_combo_box_set_active(GTK_COMBO_BOX(monitors_), value - SettingOf("Monitors").Min);
+    }
     void SetLabel(ConfigLabel label, const std::string& text) override {
         gtk_label_set_text(GTK_LABEL(label == ConfigLabel::Title ? title_ : description_), ForLabel(text).c_str());
         Fit();
@@ -403,6 +418,10 @@ private:
         view->form_->btnCancelClick();
         return G_SOURCE_REMOVE;
     }
+    static void OnMonitors(GtkComboBox* combo, gpointer self) {
+        const int index = gtk_combo_box_get_active(combo);
+        if (index >= 0) static_cast<GtkConfigView*>(self)->form_->SetChoice(ConfigChoice::Monitors, SettingOf("Monitors").Min + index);
+    }
     static void OnReset(GtkButton*, gpointer self) { static_cast<GtkConfigView*>(self)->form_->SpeedButton6Click(); }
     static void OnOk(GtkButton*, gpointer self) { static_cast<GtkConfigView*>(self)->form_->MyButton21Click(); }
     static void OnCancel(GtkButton*, gpointer self) { static_cast<GtkConfigView*>(self)->form_->btnCancelClick(); }
@@ -456,6 +475,7 @@ private:
     GtkWidget* ok_ = nullptr;
     GtkWidget* cancel_ = nullptr;
     std::array<GtkWidget*, 4> boxes_{};
+    GtkWidget* monitors_ = nullptr;
     std::vector<Placed> placed_;
     gulong firstDraw_ = 0;
     double scale_ = 1.0;  // of the layout table's boxes: above 1 when the text needs more room

@@ -140,11 +140,18 @@ constexpr PlayerSwitch kPlayerSwitches[] = {
 // A setting flag as the usage shows it: "--speed N", "--stretch | --no-stretch".
 std::string SettingWords(const SettingInfo& info) {
     const std::string flag = FlagOf(info);
-    if (info.Kind == SettingKind::Integer) return flag + " N";
+    if (info.Kind != SettingKind::Boolean) return flag + " N";
     return flag + " | --no-" + flag.substr(2);
 }
 
 std::string SettingHelp(const SettingInfo& info) {
+    if (info.Kind == SettingKind::Choice) {
+        std::string text = std::string(info.Label) + " for this run:";
+        for (size_t k = 0; k < info.Choices.size(); ++k) {
+            text += std::string(k == 0 ? " " : ", ") + std::to_string(info.Min + static_cast<int32_t>(k)) + " " + info.Choices[k];
+        }
+        return text + " (the settings file's value otherwise; " + std::to_string(info.Default) + " by default).";
+    }
     if (info.Kind == SettingKind::Integer) {
         return std::string(info.Label) + " for this run, " + std::to_string(info.Min) + " to " + std::to_string(info.Max) +
                " (the settings file's value otherwise; " + std::to_string(info.Default) + " by default).";
@@ -199,7 +206,7 @@ std::string PlayerManualPage() {
     for (const SettingInfo& info : SettingsTable) {
         const std::string flag = FlagOf(info);
         text += ".TP\n";
-        if (info.Kind == SettingKind::Integer) {
+        if (info.Kind != SettingKind::Boolean) {
             text += TroffWords(flag + " N");
         } else {
             text += TroffWords(flag) + ", " + TroffWords("--no-" + flag.substr(2));

@@ -9,11 +9,13 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
 #include "backends/sdl/FpsOverlay.h"
 #include "backends/sdl/SdlAudio.h"
+#include "backends/sdl/X11Monitors.h"
 #include "backends/sdl/X11Support.h"
 #include "platform/Cp1252.h"
 
@@ -37,6 +39,7 @@ public:
     SdlShowView& operator=(const SdlShowView&) = delete;
 
     void ApplyForm(bool windowed) override {
+        windowed_ = windowed;
         if (window_ != nullptr) return;
         if (options_.ForeignWindow != 0) {
             window_ = SDL_CreateWindowFrom(reinterpret_cast<void*>(static_cast<uintptr_t>(options_.ForeignWindow)));
@@ -57,6 +60,41 @@ public:
         }
         if (window_ == nullptr) std::fprintf(stderr, "calmora-player: no window: %s\n", SDL_GetError());
         InstallX11ErrorTrap();  // after SDL has set up its X connection and handler
+    }
+
+    // Another monitor's window: borderless and on top, over `area` of the root window.
+    bool OpenAt(const MonitorRect& area) {
+        area_ = SDL_Rect{area.Left, area.Top, area.Width, area.Height};
+        window_ = SDL_CreateWindow("", area.Left, area.Top, area.Width, area.Height,
+                                   SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR);
+        if (window_ == nullptr) {
+            std::fprintf(stderr, "calmora-player: no window for the monitor at %d,%d: %s\n", area.Left, area.Top, SDL_GetError());
+            return false;
+        }
+        SDL_SetWindowPosition(window_, area.Left, area.Top);  // without a window manager too
+        SDL_RaiseWindow(window_);
+        return true;
+    }
+
+    std::vector<MonitorRect> Monitors() override {
+        if (Foreign() || windowed_ || area_) return {};
+        return X11Monitors();
+    }
+    ShowView* OpenOutput(const MonitorRect& area) override {
+        SdlShowOptions options = options_;
+        options.Fps = false;  // the figures are the own window's
+        auto view = std::make_unique<SdlShowView>(options, pump_);
+        if (!view->OpenAt(area)) return nullptr;
+        outputs_.push_back(std::move(view));
+        return outputs_.back().get();
+    }
+    // The view whose window has this SDL id: this one or one of its outputs (nullptr: none).
+    SdlShowView* ViewOf(uint32_t windowId) {
+        if (window_ != nullptr && SDL_GetWindowID(window_) == windowId) return this;
+        for (const auto& output : outputs_) {
+            if (SdlShowView* view = output->ViewOf(windowId)) return view;
+        }
+        return nullptr;
     }
 
     int ClientWidth() override { return Size().w; }
@@ -120,6 +158,7 @@ public:
     void SetScreenSaverRunning(bool) override {}  // a Windows 9x notion
     void ProcessMessages() override { pump_(); }
     void CloseWindow() override {
+        for (const auto& output : outputs_) output->CloseWindow();
         closed_ = true;
         if (window_ != nullptr && !Foreign()) SDL_HideWindow(window_);
     }
@@ -137,6 +176,7 @@ public:
     void Exposed() { resend_ = true; }
     void OnResize(std::function<void()> handler) { onResize_ = std::move(handler); }
     void Destroy() {
+        for (const auto& output : outputs_) output->Destroy();
         if (window_ != nullptr) SDL_DestroyWindow(window_);
         window_ = nullptr;
     }
@@ -282,6 +322,7 @@ private:
     }
     SDL_Rect Screen() {
         if (Foreign()) return Size();  // the target window is the screen
+        if (area_) return SDL_Rect{0, 0, area_->w, area_->h};
         SDL_Rect b{0, 0, 0, 0};
         SDL_GetDisplayBounds(0, &b);
         return b;
@@ -304,6 +345,10 @@ private:
     std::vector<uint32_t> under_;
     SDL_Rect underRect_{0, 0, 0, 0};
     bool closed_ = false;
+    bool windowed_ = false;
+    // An output's monitor on the root window; none for the show's own view.
+    std::optional<SDL_Rect> area_;
+    std::vector<std::unique_ptr<SdlShowView>> outputs_;
     FpsOverlay fps_;
 };
 
@@ -385,16 +430,20 @@ private:
             case SDL_MOUSEMOTION:
                 if (input) form_.FormMouseMove(event.motion.x, event.motion.y);
                 break;
-            case SDL_WINDOWEVENT:
+            case SDL_WINDOWEVENT: {
+                // Each monitor's window keeps its own surface; the form's size is the own window's.
+                SdlShowView* target = view_.ViewOf(event.window.windowID);
+                if (target == nullptr) target = &view_;
                 if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                    view_.SurfaceChanged();
-                    form_.FormResize();
+                    target->SurfaceChanged();
+                    if (target == &view_) form_.FormResize();
                 } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED) {
-                    view_.Exposed();
+                    target->Exposed();
                 } else if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
                     form_.Close();
                 }
                 break;
+            }
             default:
                 break;
         }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "backends/win32/Win32Dpi.h"
+#include "config/Settings.h"
 #include "host/FConfig.h"
 
 namespace calmora::win32 {
@@ -25,6 +26,8 @@ constexpr DWORD kDialogExStyle = WS_EX_DLGMODALFRAME | WS_EX_APPWINDOW;
 constexpr int kThumbLength = 15;
 constexpr int kResetWidth = 56;
 constexpr int kResetHeight = 19;
+// A row of the Monitors drop-down's open list at 96 DPI.
+constexpr int kDropDownRowHeight = 15;
 
 COLORREF Grey(int n) { return n == kNoFill ? CLR_INVALID : RGB(n, n, n); }
 
@@ -167,7 +170,7 @@ void Win32ConfigDialog::CreateControls() {
     SendMessageA(dialog_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
 
     // The order of creation is the Tab order: Panel1, then inside Panel3 Stretch, Auto Preview,
-    // Sound, Proportional, the speed track bar, then OK and Cancel.
+    // Sound, Proportional, the speed track bar, the Monitors drop-down, then OK and Cancel.
     panel1_ = MakePanel(ConfigItem::Panel1, true);
     MakePanel(ConfigItem::Panel4, false);
     MakePanel(ConfigItem::Panel2, false);
@@ -193,6 +196,12 @@ void Win32ConfigDialog::CreateControls() {
     SendMessageA(speed_, TBM_SETRANGE, FALSE, MAKELPARAM(0, 20));
     SendMessageA(speed_, TBM_SETTICFREQ, 5, 0);
     SendMessageA(speed_, TBM_SETPOS, TRUE, 0);
+
+    // The drop-down lists the labels of its row of the settings table.
+    const SettingInfo& monitors = SettingOf("Monitors");
+    monitors_ = MakeControl(ConfigItem::Monitors, "COMBOBOX", "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_GROUP);
+    for (const char* label : monitors.Choices) SendMessageA(monitors_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(label));
+    MakeControl(ConfigItem::MonitorsLabel, "STATIC", monitors.Label, SS_LEFT | SS_NOPREFIX);
 
     MakeControl(ConfigItem::SpeedLabel, "STATIC", "Speed", SS_LEFT | SS_NOPREFIX);
 
@@ -234,6 +243,15 @@ void Win32ConfigDialog::ScaleDetails() {
         const int width = ScaleToDpi(kResetWidth, dpi_);
         SendMessageA(reset, TB_SETBUTTONSIZE, 0, MAKELPARAM(width, ScaleToDpi(kResetHeight, dpi_)));
         SendMessageA(reset, TB_SETBUTTONWIDTH, 0, MAKELPARAM(width, width));
+    }
+    if (monitors_ != nullptr) {
+        // A drop-down list's window reaches down over its open list; its closed part is the box.
+        const RECT r = ScaledRect(PlaceOf(ConfigItem::Monitors).Box, dpi_);
+        const int box = r.bottom - r.top;
+        const int list = ScaleToDpi(kDropDownRowHeight, dpi_) * static_cast<int>(SettingOf("Monitors").Choices.size()) + 4;
+        SetWindowPos(monitors_, nullptr, 0, 0, r.right - r.left, box + list, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SendMessageA(monitors_, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), std::max(1, box - 6));
+        SendMessageA(monitors_, CB_SETITEMHEIGHT, 0, ScaleToDpi(kDropDownRowHeight, dpi_));
     }
     if (logic_ != nullptr && image_ != nullptr) {
         RECT client{};
@@ -317,6 +335,13 @@ void Win32ConfigDialog::OnCommand(int id, int code) {
         logic_->SpeedButton6Click();
         return;
     }
+    if (id == Id(ConfigItem::Monitors)) {
+        if (code == CBN_SELCHANGE) {
+            const auto index = static_cast<int>(SendMessageA(monitors_, CB_GETCURSEL, 0, 0));
+            if (index >= 0) logic_->SetChoice(ConfigChoice::Monitors, SettingOf("Monitors").Min + index);
+        }
+        return;
+    }
     if (code != BN_CLICKED) return;
     switch (static_cast<ConfigItem>(id)) {
         case ConfigItem::Stretch:
@@ -366,6 +391,11 @@ void Win32ConfigDialog::SetEnabled(ConfigCheck box, bool enabled) {
     if (control != nullptr) EnableWindow(control, enabled ? TRUE : FALSE);
 }
 
+void Win32ConfigDialog::SetChoice(ConfigChoice choice, int value) {
+    (void)choice;  // the only drop-down
+    if (monitors_ != nullptr) SendMessageA(monitors_, CB_SETCURSEL, static_cast<WPARAM>(value - SettingOf("Monitors").Min), 0);
+}
+
 void Win32ConfigDialog::SetLabel(ConfigLabel label, const std::string& text) {
     HWND control = label == ConfigLabel::Title ? title_ : description_;
     if (control == nullptr) return;
@@ -401,7 +431,7 @@ void Win32ConfigDialog::CloseWindow() {
     HWND dialog = dialog_;
     SetWindowLongPtrA(dialog, DWLP_USER, 0);
     dialog_ = nullptr;
-    panel1_ = image_ = title_ = description_ = speed_ = stretch_ = proportional_ = sound_ = autoPreview_ = nullptr;
+    panel1_ = image_ = title_ = description_ = speed_ = stretch_ = proportional_ = sound_ = autoPreview_ = monitors_ = nullptr;
     controls_.clear();
     DestroyWindow(dialog);
     PostQuitMessage(0);

@@ -37,6 +37,7 @@ public:
     void SetSpeedPosition(int position) override;
     void SetChecked(ConfigCheck box, bool checked) override;
     void SetEnabled(ConfigCheck box, bool enabled) override;
+    void SetChoice(ConfigChoice choice, int value) override;
     void SetLabel(ConfigLabel label, const std::string& text) override;
     void SetPreviewImage(const Bitmap32& image) override;
     void SetTimer(bool on) override;
@@ -87,6 +88,7 @@ private:
     HWND proportional_ = nullptr;
     HWND sound_ = nullptr;
     HWND autoPreview_ = nullptr;
+    HWND monitors_ = nullptr;
 };
 
 }  // namespace calmora::win32

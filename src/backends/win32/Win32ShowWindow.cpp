@@ -26,7 +26,7 @@ void RegisterShowClass(HINSTANCE instance, WNDPROC procedure) {
 
 }  // namespace
 
-Win32ShowWindow::Win32ShowWindow(HINSTANCE instance, const std::string& title) : title_(title) {
+Win32ShowWindow::Win32ShowWindow(HINSTANCE instance, const std::string& title) : title_(title), instance_(instance) {
     RegisterShowClass(instance, &Win32ShowWindow::WindowProc);
     const int left = (GetSystemMetrics(SM_CXSCREEN) - TfmStndAlneScr::kDesignWidth) / 2;
     const int top = (GetSystemMetrics(SM_CYSCREEN) - TfmStndAlneScr::kDesignHeight) / 2;
@@ -34,7 +34,47 @@ Win32ShowWindow::Win32ShowWindow(HINSTANCE instance, const std::string& title) :
                               TfmStndAlneScr::kDesignWidth, TfmStndAlneScr::kDesignHeight, nullptr, nullptr, instance, this);
 }
 
+Win32ShowWindow::Win32ShowWindow(HINSTANCE instance, const std::string& title, const MonitorRect& area,
+                                 TfmStndAlneScr* form)
+    : form_(form), title_(title), instance_(instance), isOutput_(true), area_(area) {
+    RegisterShowClass(instance, &Win32ShowWindow::WindowProc);
+    window_ = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kClassName, title.c_str(), WS_POPUP | WS_CLIPCHILDREN,
+                              area.Left, area.Top, area.Width, area.Height, nullptr, nullptr, instance, this);
+    if (window_ != nullptr) ShowWindow(window_, SW_SHOWNOACTIVATE);
+}
+
+namespace {
+
+BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM list) {
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (GetMonitorInfoA(monitor, &info)) {
+        const RECT& r = info.rcMonitor;
+        reinterpret_cast<std::vector<MonitorRect>*>(list)->push_back(
+            {r.left, r.top, r.right - r.left, r.bottom - r.top, (info.dwFlags & MONITORINFOF_PRIMARY) != 0});
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+std::vector<MonitorRect> Win32ShowWindow::Monitors() {
+    std::vector<MonitorRect> monitors;
+    if (isOutput_) return monitors;
+    EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(&monitors));
+    return monitors;
+}
+
+ShowView* Win32ShowWindow::OpenOutput(const MonitorRect& area) {
+    if (isOutput_ || closed_) return nullptr;
+    std::unique_ptr<Win32ShowWindow> output(new Win32ShowWindow(instance_, title_, area, form_));
+    if (output->window_ == nullptr) return nullptr;
+    outputs_.push_back(std::move(output));
+    return outputs_.back().get();
+}
+
 Win32ShowWindow::~Win32ShowWindow() {
+    outputs_.clear();
     if (window_ != nullptr) {
         SetWindowLongPtrA(window_, GWLP_USERDATA, 0);
         DestroyWindow(window_);
@@ -145,8 +185,8 @@ int Win32ShowWindow::ClientHeight() {
     return r.bottom - r.top;
 }
 
-int Win32ShowWindow::ScreenWidth() { return GetSystemMetrics(SM_CXSCREEN); }
-int Win32ShowWindow::ScreenHeight() { return GetSystemMetrics(SM_CYSCREEN); }
+int Win32ShowWindow::ScreenWidth() { return isOutput_ ? area_.Width : GetSystemMetrics(SM_CXSCREEN); }
+int Win32ShowWindow::ScreenHeight() { return isOutput_ ? area_.Height : GetSystemMetrics(SM_CYSCREEN); }
 
 void Win32ShowWindow::SetBounds(int left, int top, int width, int height) {
     if (window_ == nullptr) return;
@@ -169,6 +209,7 @@ void Win32ShowWindow::ShowCursor(bool show) { ::ShowCursor(show ? TRUE : FALSE);
 
 void Win32ShowWindow::MakeTopmost() {
     if (window_ != nullptr) SetWindowPos(window_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    for (const auto& output : outputs_) output->MakeTopmost();
 }
 
 void Win32ShowWindow::SetScreenSaverRunning(bool running) {
@@ -190,8 +231,9 @@ void Win32ShowWindow::ProcessMessages() {
 void Win32ShowWindow::CloseWindow() {
     if (closed_) return;
     closed_ = true;
+    for (const auto& output : outputs_) output->CloseWindow();
     if (window_ != nullptr) ShowWindow(window_, SW_HIDE);
-    PostQuitMessage(0);
+    if (!isOutput_) PostQuitMessage(0);
 }
 
 void Win32ShowWindow::ShowError(const std::string& text) {

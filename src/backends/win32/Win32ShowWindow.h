@@ -4,7 +4,9 @@
 #pragma once
 #include <windows.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "host/ShowView.h"
 
@@ -25,7 +27,10 @@ public:
 
     // The handle, as a place others can read it from (sound and password services).
     HWND* HandlePointer() { return &window_; }
-    void Attach(TfmStndAlneScr* form) { form_ = form; }
+    void Attach(TfmStndAlneScr* form) {
+        form_ = form;
+        for (const auto& output : outputs_) output->form_ = form;
+    }
     // Puts the window on the screen and gives it the input focus.
     void Show();
     // Dispatches messages; whenever the queue is empty runs the form's idle handler, and waits
@@ -47,8 +52,16 @@ public:
     void ProcessMessages() override;
     void CloseWindow() override;
     void ShowError(const std::string& text) override;
+    // The display monitors (EnumDisplayMonitors) in physical pixels: the program is per-monitor
+    // DPI aware, so a monitor's rectangle is its pixels whatever its scale.
+    std::vector<MonitorRect> Monitors() override;
+    ShowView* OpenOutput(const MonitorRect& area) override;
 
 private:
+    // Another monitor's window: borderless, topmost, over `area`, shown without taking the focus;
+    // its input goes to the same form.
+    Win32ShowWindow(HINSTANCE instance, const std::string& title, const MonitorRect& area, TfmStndAlneScr* form);
+
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -57,6 +70,11 @@ private:
     std::string title_;
     bool closed_ = false;
     bool quitSeen_ = false;
+    HINSTANCE instance_ = nullptr;
+    // An output's monitor (its screen); the own window has none and ends the message loop.
+    bool isOutput_ = false;
+    MonitorRect area_;
+    std::vector<std::unique_ptr<Win32ShowWindow>> outputs_;
 };
 
 }  // namespace calmora::win32

@@ -265,15 +265,31 @@ int Focus(const std::string& caption) {
 
 }  // namespace
 
+// One line per display monitor, as EnumDisplayMonitors reports it.
+BOOL CALLBACK PrintMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM) {
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (GetMonitorInfoA(monitor, &info)) {
+        std::printf("left=%ld\ttop=%ld\tw=%ld\th=%ld\tprimary=%d\n", info.rcMonitor.left, info.rcMonitor.top,
+                    info.rcMonitor.right - info.rcMonitor.left, info.rcMonitor.bottom - info.rcMonitor.top,
+                    (info.dwFlags & MONITORINFOF_PRIMARY) != 0 ? 1 : 0);
+    }
+    return TRUE;
+}
+
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: calmora-testhost preview|windows|dump|focus|wait|gone|close|released ...\n");
+        std::fprintf(stderr, "usage: calmora-testhost preview|windows|monitors|dump|focus|wait|gone|close|released ...\n");
         return 2;
     }
     const std::string command = argv[1];
     if (command == "preview" && argc >= 3) return Preview(argv[2], argc >= 4 && std::strcmp(argv[3], "--dead") == 0);
     if (command == "windows") {
         EnumWindows(ListVisible, 0);
+        return 0;
+    }
+    if (command == "monitors") {
+        EnumDisplayMonitors(nullptr, nullptr, PrintMonitor, 0);
         return 0;
     }
     if (command == "dump" && argc >= 3) {
