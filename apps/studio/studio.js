@@ -246,8 +246,6 @@
     const pixels = overlayContext.createImageData(width, height);
     pixels.data.set(module.HEAPU8.subarray(mask, mask + width * height * 4));
     overlayContext.putImageData(pixels, 0, 0);
-    $('undo').disabled = false;
-    $('redo').disabled = false;
   }
 
   // The edit reaches the engine when the mouse is let go: the preview restarts with the new water.

@@ -119,6 +119,11 @@ expect_exit 2 "$tool" info demo.qvp --bogus
 expect_exit 2 "$tool" render demo.qvp --frames 2
 expect_exit 2 "$tool" studio --port 65536
 expect_exit 2 "$tool" studio somewhere
+# studio without its page beside the tool (nor installed): exit 1, saying where it looked.
+mkdir -p lonely
+cp "$tool" lonely/calmora
+expect_exit 1 lonely/calmora studio --no-open --port 0
+grep -q "share/calmora/studio" err.txt || fail "studio without its page: $(cat err.txt)"
 expect_exit 2 "$tool" render demo.qvp -o r --frames zero
 expect_exit 2 "$tool" info demo.qvp --fit 100by100
 expect_exit 2 "$tool" extract demo.qvp
