@@ -94,3 +94,20 @@ ExternalProject_Add(calmora_studio_wasm
   USES_TERMINAL_CONFIGURE ON
   USES_TERMINAL_BUILD ON)
 add_custom_target(calmora_studio ALL DEPENDS calmora_studio_wasm)
+
+# The bare players the page appends a scene to, served beside it in players/ (the installed
+# `calmora studio` serves lib/calmora there instead).
+set(_players)
+if(TARGET calmora-player)
+  list(APPEND _players ${CALMORA_STUDIO_DIR}/players/calmora-player)
+  add_custom_command(OUTPUT ${CALMORA_STUDIO_DIR}/players/calmora-player
+    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:calmora-player> ${CALMORA_STUDIO_DIR}/players/calmora-player
+    DEPENDS calmora-player)
+endif()
+if(CALMORA_WINDOWS)
+  list(APPEND _players ${CALMORA_STUDIO_DIR}/players/calmora.scr)
+  add_custom_command(OUTPUT ${CALMORA_STUDIO_DIR}/players/calmora.scr
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/win64/calmora.scr ${CALMORA_STUDIO_DIR}/players/calmora.scr
+    DEPENDS calmora_scr_x86_64 ${CMAKE_BINARY_DIR}/win64/calmora.scr)
+endif()
+add_custom_target(calmora_studio_players ALL DEPENDS ${_players})

@@ -18,12 +18,17 @@ namespace {
 
 constexpr int kDefaultPort = 8190;
 
-// The page beside the tool in the build tree, else where the install rules put it.
-std::string StudioFolder() {
+struct StudioFiles {
+    std::string Page;     // the page's folder
+    std::string Players;  // the bare players' folder, when not inside the page's
+};
+
+// The page beside the tool in the build tree (its players in studio/players/), else where the
+// install rules put it (the players in lib/calmora).
+StudioFiles FindStudio() {
     const std::string bin = FolderOf(ExecutablePath());
-    for (const std::string& folder : {bin + "studio", bin + "../share/calmora/studio"}) {
-        if (FileExists(folder + "/index.html")) return folder;
-    }
+    if (FileExists(bin + "studio/index.html")) return {bin + "studio", ""};
+    if (FileExists(bin + "../share/calmora/studio/index.html")) return {bin + "../share/calmora/studio", bin + "../lib/calmora"};
     return {};
 }
 
@@ -50,14 +55,15 @@ bool OpenBrowser(const std::string& url) {
 int StudioCommand(const ParsedLine& line) {
     const int port = line.Number("--port", kDefaultPort);
     if (port > 65535) throw UsageError("--port needs a port number from 0 to 65535");
-    const std::string folder = StudioFolder();
-    if (folder.empty()) {
+    const StudioFiles files = FindStudio();
+    if (files.Page.empty()) {
         std::fprintf(stderr, "calmora: the studio's page was not found beside this program (studio/) nor in "
                              "../share/calmora/studio: build it with Emscripten installed\n");
         return 1;
     }
     try {
-        StudioServer server(folder);
+        StudioServer server(files.Page);
+        if (!files.Players.empty()) server.Mount("/players/", files.Players);
         const int bound = server.Bind(port);
         if (bound < 0) {
             std::fprintf(stderr, "calmora: port %d on 127.0.0.1 is in use or not allowed: give another with --port\n", port);

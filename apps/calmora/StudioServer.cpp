@@ -30,6 +30,8 @@ StudioServer::StudioServer(const std::string& folder) : server_(std::make_unique
 
 StudioServer::~StudioServer() = default;
 
+bool StudioServer::Mount(const std::string& prefix, const std::string& folder) { return server_->set_mount_point(prefix, folder); }
+
 int StudioServer::Bind(int port) {
     if (port == 0) return server_->bind_to_any_port("127.0.0.1");
     return server_->bind_to_port("127.0.0.1", port) ? port : -1;

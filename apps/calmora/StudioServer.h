@@ -20,6 +20,8 @@ public:
     StudioServer(const StudioServer&) = delete;
     StudioServer& operator=(const StudioServer&) = delete;
 
+    // Also serves the files of `folder` under `prefix` ("/players/"); false when it is no folder.
+    bool Mount(const std::string& prefix, const std::string& folder);
     // Takes the port on 127.0.0.1 (0: any free one). The port taken, or -1 when it is in use or
     // cannot be had.
     int Bind(int port);

@@ -91,6 +91,13 @@ EMSCRIPTEN_KEEPALIVE const uint8_t* studio_project_file() {
     return State().Buffer.data();
 }
 
+// The bare player's bytes with the scene appended (a finished screensaver); its size is
+// studio_buffer_size(), 0 with studio_error() when the player cannot take it.
+EMSCRIPTEN_KEEPALIVE const uint8_t* studio_pack_onto(const uint8_t* player, int size) {
+    State().Buffer = Session().PackedOnto(std::span<const uint8_t>(player, size > 0 ? static_cast<size_t>(size) : 0));
+    return State().Buffer.data();
+}
+
 EMSCRIPTEN_KEEPALIVE int studio_buffer_size() { return static_cast<int>(State().Buffer.size()); }
 
 // ---- painting the mask (picture pixels; region 0 is land) ----

@@ -554,6 +554,34 @@
     download(new Blob([bytes], { type: 'application/octet-stream' }), sceneName + '.qvp');
   });
 
+  // A finished screensaver: the bare player served beside the page (players/), with the scene
+  // appended by the module as `calmora pack --player` appends it.
+  async function exportOnto(player, name, note) {
+    if (width === 0) return;
+    let bytes;
+    try {
+      const response = await fetch('players/' + player);
+      if (!response.ok) throw new Error('HTTP ' + response.status);
+      bytes = new Uint8Array(await response.arrayBuffer());
+    } catch (e) {
+      say('The bare player ' + player + ' is not served beside this page (' + e.message +
+          '): run calmora studio from a build that made it, or put it in players/.', true);
+      return;
+    }
+    const packed = withBytes(bytes, player, (data, length) => module._studio_pack_onto(data, length));
+    const size = module._studio_buffer_size();
+    if (size === 0) {
+      failure(player + ': ');
+      return;
+    }
+    download(new Blob([module.HEAPU8.slice(packed, packed + size)], { type: 'application/octet-stream' }), name);
+    say('Downloaded ' + name + '. ' + note);
+  }
+  $('export-scr').addEventListener('click', () => exportOnto('calmora.scr', sceneName + '.scr',
+    'On Windows: right-click it and choose Install (or Test).'));
+  $('export-linux').addEventListener('click', () => exportOnto('calmora-player', sceneName,
+    'It needs SDL2 and GTK 3 (on Debian: libsdl2-2.0-0, libsdl2-mixer-2.0-0, libgtk-3-0) and the execute bit: chmod +x ' + sceneName + '.'));
+
   // A mask PNG's colours as stored: the browser decodes it without colour management, and the
   // module refuses any pixel that is not one of the five colours.
   $('import-mask').addEventListener('change', async (event) => {

@@ -8,7 +8,9 @@
 #include "backends/web/StudioSession.h"
 #include "platform/Jpeg.h"
 #include "platform/Orientation.h"
+#include "scene/MemoryScene.h"
 #include "scene/uFileIO.h"
+#include "scene/uProjectExtractor.h"
 #include "support/Fixtures.h"
 
 namespace calmora {
@@ -125,6 +127,32 @@ TEST(StudioSession, ATurnedPhotoIsShownAsStoredAndTurnedOnRequest) {
     TProject reloaded;
     ASSERT_TRUE(reloaded.LoadFromMemory(session.ProjectFile())) << reloaded.LastError();
     EXPECT_EQ(reloaded.Mask->Width(), 30);
+}
+
+// A finished screensaver as `calmora pack --player` makes it, carrying the opened scene's clips.
+TEST(StudioSession, APlayerTakesTheSceneAndItsClips) {
+    const std::vector<uint8_t> player(3000, 0x4D);
+    const std::vector<uint8_t> clip = test::WavOf(1, 16, 1, 8000, std::vector<uint8_t>(64, 0));
+    std::vector<uint8_t> screensaver = player;
+    const std::vector<uint8_t> package = BuildPackage({DemoProject(), {}, clip});
+    screensaver.insert(screensaver.end(), package.begin(), package.end());
+
+    StudioSession session;
+    ASSERT_TRUE(session.OpenScene(screensaver, "Lake.scr")) << session.Error();
+    session.Mask().Begin();
+    session.Mask().Below(400, 3);
+    session.CommitMask();
+    const std::vector<uint8_t> packed = session.PackedOnto(player);
+    ASSERT_GT(packed.size(), player.size());
+    EXPECT_TRUE(std::equal(player.begin(), player.end(), packed.begin()));
+    const MemoryScene scene(packed, "packed");
+    ASSERT_EQ(scene.EntryCount(), 3);
+    EXPECT_TRUE(std::ranges::equal(scene.Entry(0), session.ProjectFile()));
+    EXPECT_TRUE(scene.Entry(1).empty());
+    EXPECT_TRUE(std::ranges::equal(scene.Entry(2), clip));
+
+    EXPECT_TRUE(session.PackedOnto(packed).empty()) << "a player that carries a scene already";
+    EXPECT_NE(session.Error().find("already carries a scene"), std::string::npos);
 }
 
 TEST(StudioSession, AnUnpaintedSceneKeepsItsProjectBytes) {

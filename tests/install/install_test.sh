@@ -94,5 +94,7 @@ if grep -q '^CALMORA_STUDIO:BOOL=ON' "$BUILD/CMakeCache.txt"; then
   start_studio "$P/bin/calmora"
   curl -fsS "${STUDIO_URL}calmora-studio.wasm" -o "$WORK/served.wasm" || fail "no module at $STUDIO_URL"
   cmp "$WORK/served.wasm" "$P/share/calmora/studio/calmora-studio.wasm" || fail "the served module is not the installed one"
+  curl -fsS "${STUDIO_URL}players/calmora-player" -o "$WORK/served-player" || fail "no player at ${STUDIO_URL}players/"
+  cmp "$WORK/served-player" "$P/lib/calmora/calmora-player" || fail "the served player is not the installed one"
 fi
 echo "install_test: 1 passed, 0 failed"

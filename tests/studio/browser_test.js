@@ -1,8 +1,9 @@
 // The studio in headless Chromium: the page loads from `calmora studio`, opens the demo scene
 // and animates it on the preview canvas, keeps the open scene when a file fails with a message
 // naming it, opens a photo (WORK/photo.jpg), paints water on it with the lasso and the wand,
-// undoes and redoes, and downloads the project file and the mask (WORK/studio.qvp,
-// WORK/mask.png) for the shell to check. Screenshots go to WORK.
+// undoes and redoes, tunes it, and downloads the project file and the mask (WORK/studio.qvp,
+// WORK/mask.png) and, when STUDIO_PLAYERS is set, the screensavers (WORK/studio.scr,
+// WORK/studio-linux) for the shell to check. Screenshots go to WORK.
 // Usage: node browser_test.js PLAYWRIGHT_DIR URL DEMO_DIR WORK
 'use strict';
 const fs = require('fs');
@@ -135,7 +136,11 @@ async function main() {
     check(await page.locator('#weather-controls [data-field=Opacity] input.rejected').count() === 1, 'an opacity of 11 is refused');
     await page.screenshot({ path: path.join(work, 'studio-tuned.png') });
 
-    for (const [button, name] of [['#export-project', 'studio.qvp'], ['#export-mask', 'mask.png']]) {
+    const exports = [['#export-project', 'studio.qvp'], ['#export-mask', 'mask.png']];
+    if (process.env.STUDIO_PLAYERS) {
+      exports.push(['#export-scr', 'studio.scr'], ['#export-linux', 'studio-linux']);
+    }
+    for (const [button, name] of exports) {
       const [download] = await Promise.all([page.waitForEvent('download', { timeout: waitMs }), page.click(button)]);
       await download.saveAs(path.join(work, name));
       check(fs.statSync(path.join(work, name)).size > 0, 'downloaded ' + download.suggestedFilename());

@@ -40,6 +40,11 @@ body = b"Exif\0\0" + tiff
 open(sys.argv[2], "wb").write(jpeg[:2] + b"\xff\xe1" + struct.pack(">H", len(body) + 2) + body + jpeg[2:])
 PY
 
+players=$(dirname "$calmora")/studio/players
+players_built=()
+for p in calmora.scr calmora-player; do [ -f "$players/$p" ] && players_built+=("$p"); done
+if [ ${#players_built[@]} -eq 2 ]; then export STUDIO_PLAYERS=1; fi
+
 start_studio "$calmora"
 node "$here/browser_test.js" "$playwright" "$STUDIO_URL" "$demo" "$WORK"
 if [ -n "${CALMORA_STUDIO_SHOTS:-}" ]; then cp "$WORK"/*.png "$CALMORA_STUDIO_SHOTS"/; fi
@@ -89,3 +94,15 @@ INI
 "$calmora" pack "$WORK/scene.ini" -o "$WORK/packed.qvp" || fail "calmora pack does not take the downloaded mask"
 cmp "$WORK/packed.qvp" "$WORK/studio.qvp" || fail "the studio's project differs from calmora pack's"
 echo "ok: the studio's project file is calmora pack's, byte for byte"
+
+if [ -n "${STUDIO_PLAYERS:-}" ]; then
+  for pair in "calmora.scr studio.scr" "calmora-player studio-linux"; do
+    set -- $pair
+    "$calmora" pack "$WORK/scene.ini" --player "$players/$1" -o "$WORK/packed-$2"
+    cmp "$WORK/packed-$2" "$WORK/$2" || fail "the studio's $2 differs from calmora pack --player $1"
+    "$calmora" info "$WORK/$2" | grep -q '"Title": "Lake at noon"' || fail "$2 does not carry the scene"
+  done
+  echo "ok: the studio's .scr and Linux player are calmora pack --player's, byte for byte"
+else
+  echo "note: the bare players are not built (MinGW-w64 or the Linux player missing): no screensaver exported"
+fi

@@ -128,6 +128,21 @@ std::vector<std::string> ListeningAddresses(int port) {
     return found;
 }
 
+TEST_F(StudioServerTest, AMountedFolderServesItsFilesOnly) {
+    ASSERT_TRUE(MakeFolders(dir_ / "players"));
+    test::WriteText(dir_ / "players/calmora-player", "PLAYER");
+    ASSERT_TRUE(server_->Mount("/players/", dir_ / "players"));
+    const std::string player = Request(port_, "GET", "/players/calmora-player");
+    EXPECT_EQ(StatusOf(player), 200);
+    EXPECT_NE(player.find("PLAYER"), std::string::npos);
+    for (const char* target : {"/players/../secret.txt", "/players/%2e%2e/secret.txt", "/players/"}) {
+        const std::string response = Request(port_, "GET", target);
+        EXPECT_NE(StatusOf(response), 200) << target;
+        EXPECT_EQ(response.find("SECRET-OUTSIDE"), std::string::npos) << target;
+    }
+    EXPECT_FALSE(server_->Mount("/more/", dir_ / "missing"));
+}
+
 TEST_F(StudioServerTest, ListensOnTheLoopbackOnly) {
     EXPECT_EQ(ListeningAddresses(port_), std::vector<std::string>{"0100007F"});
 }

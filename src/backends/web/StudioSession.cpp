@@ -24,7 +24,13 @@ bool StudioSession::OpenScene(std::vector<uint8_t> bytes, const std::string& nam
     try {
         const MemoryScene scene(std::move(bytes), name);
         const std::span<const uint8_t> entry = scene.Project();
-        if (Adopt(std::vector<uint8_t>(entry.begin(), entry.end()), name)) return true;
+        if (Adopt(std::vector<uint8_t>(entry.begin(), entry.end()), name)) {
+            for (int32_t i = 2; i < scene.EntryCount(); ++i) {
+                const std::span<const uint8_t> clip = scene.Entry(i);
+                clips_.emplace_back(clip.begin(), clip.end());
+            }
+            return true;
+        }
         if (scene.Status() != ExtractStatus::Complete) error_ += " (" + scene.Message() + ")";
     } catch (const std::exception& e) {
         error_ = e.what();
@@ -94,6 +100,7 @@ bool StudioSession::Adopt(std::vector<uint8_t> projectFile, const std::string& n
     frame_.clear();
     project_ = std::move(project);
     projectFile_ = std::move(projectFile);
+    clips_.clear();
     data_ = std::move(data);
     editor_ = MaskEditor(*project_->Mask);
     error_.clear();
@@ -107,6 +114,20 @@ std::vector<uint8_t> StudioSession::ProjectFile() const {
     ProjectFileData data = data_;
     data.MaskRuns = editor_.Runs();
     return WriteProjectFile(data);
+}
+
+std::vector<uint8_t> StudioSession::PackedOnto(std::span<const uint8_t> player) {
+    if (!HasScene()) return {};
+    if (ReadPackage(player, 1).Found) {
+        error_ = "the player already carries a scene; a bare player is needed";
+        return {};
+    }
+    std::vector<std::vector<uint8_t>> entries{ProjectFile(), {}};
+    entries.insert(entries.end(), clips_.begin(), clips_.end());
+    const std::vector<uint8_t> package = BuildPackage(entries);
+    std::vector<uint8_t> out(player.begin(), player.end());
+    out.insert(out.end(), package.begin(), package.end());
+    return out;
 }
 
 void StudioSession::CommitMask() {

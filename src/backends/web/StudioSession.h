@@ -58,6 +58,12 @@ public:
     std::vector<uint8_t> ProjectFile() const;
     const TProject& Project() const { return *project_; }
 
+    // A finished screensaver: a copy of the bare player (Windows or Linux) with the scene's
+    // package appended, as `calmora pack --player` makes it (entry 0 the project, entry 1 empty,
+    // then the clips the opened scene carried). Empty, with Error(), when the player already
+    // carries a scene.
+    std::vector<uint8_t> PackedOnto(std::span<const uint8_t> player);
+
     // Painting: the studio draws on the editor (MaskEditor's operations, Begin, Revert, Undo,
     // Redo) and calls CommitMask when a stroke ends, which hands the mask to the engine. A region
     // painted for the first time whose wave record has no period gets kDefaultWave, so that it
@@ -91,6 +97,7 @@ private:
     void StartEngine();
 
     std::vector<uint8_t> projectFile_;
+    std::vector<std::vector<uint8_t>> clips_;  // package entries 2.. of the opened scene
     ProjectFileData data_;  // the scene as stored; the mask and waves as edited
     MaskEditor editor_;
     uint32_t seed_ = 1;
