@@ -65,6 +65,20 @@ done
 grep -q '^Name=.' "$desktop" && grep -q '^Comment=.' "$desktop" || fail "the desktop entry lacks Name or Comment"
 if command -v desktop-file-validate >/dev/null; then desktop-file-validate "$desktop" || fail "desktop-file-validate"; fi
 
+if grep -q '^CALMORA_STUDIO:BOOL=ON' "$BUILD/CMakeCache.txt"; then
+  echo "== the installed calmora studio serves the installed page"
+  PIDS=()
+  trap 'status=$?; for p in "${PIDS[@]}"; do kill "$p" 2>/dev/null || true; done; if [ $status -eq 0 ]; then rm -rf "$WORK"; else echo "(work folder kept: $WORK)"; fi' EXIT
+  here=$(cd "$(dirname "$0")" && pwd)
+  . "$here/../support/display.sh"
+  . "$here/../support/studio.sh"
+  start_studio "$P/bin/calmora"
+  fetch "${STUDIO_URL}calmora-studio.wasm" "$WORK/served.wasm" || fail "no module at $STUDIO_URL"
+  cmp "$WORK/served.wasm" "$P/share/calmora/studio/calmora-studio.wasm" || fail "the served module is not the installed one"
+  fetch "${STUDIO_URL}players/calmora-player" "$WORK/served-player" || fail "no player at ${STUDIO_URL}players/"
+  cmp "$WORK/served-player" "$P/lib/calmora/calmora-player" || fail "the served player is not the installed one"
+fi
+
 echo "== the installed tool packs onto the installed player"
 "$P/bin/calmora" demo-scene "$WORK/demo" >/dev/null
 "$P/bin/calmora" pack "$WORK/demo/scene.ini" --linux -o "$WORK/lake" || fail "pack --linux failed"
@@ -84,17 +98,4 @@ set +e
 set -e
 [ $code -eq 1 ] && grep -q 'no installed player' "$WORK/err" || fail "without an installed player: exit $code, $(cat "$WORK/err")"
 
-if grep -q '^CALMORA_STUDIO:BOOL=ON' "$BUILD/CMakeCache.txt"; then
-  echo "== the installed calmora studio serves the installed page"
-  PIDS=()
-  trap 'status=$?; for p in "${PIDS[@]}"; do kill "$p" 2>/dev/null || true; done; if [ $status -eq 0 ]; then rm -rf "$WORK"; else echo "(work folder kept: $WORK)"; fi' EXIT
-  here=$(cd "$(dirname "$0")" && pwd)
-  . "$here/../support/display.sh"
-  . "$here/../support/studio.sh"
-  start_studio "$P/bin/calmora"
-  curl -fsS "${STUDIO_URL}calmora-studio.wasm" -o "$WORK/served.wasm" || fail "no module at $STUDIO_URL"
-  cmp "$WORK/served.wasm" "$P/share/calmora/studio/calmora-studio.wasm" || fail "the served module is not the installed one"
-  curl -fsS "${STUDIO_URL}players/calmora-player" -o "$WORK/served-player" || fail "no player at ${STUDIO_URL}players/"
-  cmp "$WORK/served-player" "$P/lib/calmora/calmora-player" || fail "the served player is not the installed one"
-fi
 echo "install_test: 1 passed, 0 failed"

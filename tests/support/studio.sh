@@ -8,3 +8,5 @@ start_studio() {
   wait_for has_studio_url || fail "calmora studio did not start: $(cat "$WORK/studio.log")"
   STUDIO_URL=$(studio_url)
 }
+# fetch URL FILE: the body of a GET, or failure on any HTTP error.
+fetch() { python3 -c 'import sys, urllib.request; open(sys.argv[2], "wb").write(urllib.request.urlopen(sys.argv[1], timeout=60).read())' "$1" "$2"; }
