@@ -90,13 +90,19 @@ if(CALMORA_LINUX_PLAYER)
   install(PROGRAMS ${_demo_install}/calmora-demo DESTINATION libexec/xscreensaver)
   install(FILES ${CALMORA_DEMO_DIR}/calmora-demo.xml DESTINATION share/xscreensaver/config)
 
-  # The desktop entry names the hack by its installed path, known only when installing.
+  # The desktop entry names the hack by its installed path, known only when installing; the hack
+  # prints it, as `calmora pack --deb` and `--install --system` write it.
   install(CODE "
-    set(HACK \"\${CMAKE_INSTALL_PREFIX}/libexec/xscreensaver/calmora-demo\")
-    configure_file(\"${CMAKE_SOURCE_DIR}/packaging/calmora-demo.desktop.in\"
-                   \"${CMAKE_BINARY_DIR}/install-desktop/calmora-demo.desktop\" @ONLY)
+    set(_entry \"${CMAKE_BINARY_DIR}/install-desktop/calmora-demo.desktop\")
+    file(MAKE_DIRECTORY \"${CMAKE_BINARY_DIR}/install-desktop\")
+    execute_process(COMMAND \"${_demo_install}/calmora-demo\" --desktop-entry
+                            \"\${CMAKE_INSTALL_PREFIX}/libexec/xscreensaver/calmora-demo\"
+                    OUTPUT_FILE \"\${_entry}\" RESULT_VARIABLE _status)
+    if(NOT _status EQUAL 0)
+      message(FATAL_ERROR \"calmora-demo --desktop-entry failed: \${_status}\")
+    endif()
     file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/share/applications/screensavers\"
-         TYPE FILE FILES \"${CMAKE_BINARY_DIR}/install-desktop/calmora-demo.desktop\")
+         TYPE FILE FILES \"\${_entry}\")
   ")
 endif()
 

@@ -3,22 +3,28 @@
 #include <SDL.h>
 
 #include <cctype>
+#include <exception>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "backends/sdl/GtkConfigDialog.h"
+#include "backends/sdl/HackInstall.h"
 #include "backends/sdl/LibraryLog.h"
 #include "backends/sdl/LockFile.h"
 #include "backends/sdl/PlayerSwitches.h"
 #include "backends/sdl/SdlPreview.h"
 #include "backends/sdl/SdlShow.h"
 #include "backends/sdl/X11Support.h"
+#include "config/DesktopEntry.h"
 #include "config/OptionFlags.h"
 #include "config/Settings.h"
+#include "host/PackedScene.h"
 #include "host/StandAloneScr.h"
+#include "platform/Cp1252.h"
 #include "platform/FileSystem.h"
+#include "scene/uQVProject.h"
 
 namespace calmora::sdl {
 namespace {
@@ -128,6 +134,55 @@ int RunHack(const PlayerCommand& command) {
     return 0;
 }
 
+// The title and description of the scene this program carries (UTF-8), for XScreenSaver's
+// dialog and the desktop entry; `HasScene` false for the bare player.
+struct SceneTexts {
+    bool HasScene = false;
+    std::string Title;
+    std::string Description;
+};
+
+SceneTexts OwnSceneTexts() {
+    SceneTexts texts;
+    try {
+        PackedScene scene(ExecutablePath());
+        texts.HasScene = true;
+        scene.Extract({});
+        TProject project;
+        if (scene.LoadProject(project)) {
+            texts.Title = Cp1252ToUtf8(project.Title);
+            texts.Description = Cp1252ToUtf8(project.Description);
+        }
+    } catch (const std::exception&) {
+        // No scene, or one that cannot be read: the texts stay empty.
+    }
+    return texts;
+}
+
+std::string OptionFileFor(const std::string& name) {
+    const SceneTexts texts = OwnSceneTexts();
+    return texts.Title.empty() ? XScreenSaverOptionFile(name) : XScreenSaverOptionFile(name, texts.Title, texts.Description);
+}
+
+int RunInstall(const PlayerCommand& command) {
+    HackInstall request;
+    request.Program = ExecutablePath();
+    request.Name = NameOf(request.Program);
+    request.System = command.System;
+    const char* home = std::getenv("HOME");
+    request.Home = home != nullptr ? home : "";
+    if (command.Install == PlayerInstall::Uninstall) return UninstallHack(request, stdout, stderr);
+    const SceneTexts texts = OwnSceneTexts();
+    if (!texts.HasScene) {
+        std::fprintf(stderr, "%s: this player carries no scene; pack one onto it first: calmora pack SCENE.ini --linux -o NAME\n",
+                     request.Name.c_str());
+        return 1;
+    }
+    request.Label = texts.Title;
+    request.Description = texts.Description;
+    return InstallHack(request, stdout, stderr);
+}
+
 }  // namespace
 }  // namespace calmora::sdl
 
@@ -137,7 +192,13 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args(argv, argv + argc);
     if (args.size() >= 2 && args[1] == "--xscreensaver-xml") {
         // XScreenSaver's option file for this player, installed under the name given.
-        std::fputs(XScreenSaverOptionFile(args.size() > 2 ? args[2] : NameOf(args[0])).c_str(), stdout);
+        std::fputs(OptionFileFor(args.size() > 2 ? args[2] : NameOf(args[0])).c_str(), stdout);
+        return 0;
+    }
+    if (args.size() == 3 && args[1] == "--desktop-entry") {
+        // The desktop entry for this player installed at the path given.
+        const SceneTexts texts = OwnSceneTexts();
+        std::fputs(XScreenSaverDesktopEntry(args[2], texts.Title, texts.Description).c_str(), stdout);
         return 0;
     }
     if (args.size() == 2 && args[1] == "--manual") {
@@ -152,6 +213,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "calmora-player: %s\n%s", command.Error.c_str(), PlayerUsage(NameOf(args[0])).c_str());
         return 2;
     }
+    // Installing needs no display.
+    if (command.Install != PlayerInstall::None) return RunInstall(command);
     InstallX11ErrorTrap();
     // The window surface only: SDL's renderer would go through (software) OpenGL.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");

@@ -4,6 +4,7 @@
 
 #include "backends/win32/Win32Audio.h"
 #include "backends/win32/Win32ConfigDialog.h"
+#include "backends/win32/Win32Folders.h"
 #include "backends/win32/Win32Password.h"
 #include "backends/win32/Win32Preview.h"
 #include "backends/win32/Win32ShowWindow.h"
@@ -27,6 +28,10 @@ std::string ProgramTitle() {
     if (dot != std::string::npos && dot > 0) name.resize(dot);
     return name;
 }
+
+// Beside the program (an administrator's defaults, and the user's choices where its folder can be
+// written) and the user's own file in %APPDATA%\Calmora\.
+SettingsFiles ProgramSettingsFiles() { return SettingsFilesFor(ExecutablePath(), UserAppDataFolder()); }
 
 }  // namespace
 
@@ -57,7 +62,7 @@ void Win32App::RunShow(bool windowed) {
     environment.ProgramPath = ExecutablePath();
     environment.Windowed = windowed;
     environment.Temp = TempNames{TempFolder(), {}};
-    environment.SettingsPath = SettingsFileName();
+    environment.SettingsPath = SettingsFileToRead(ProgramSettingsFiles());
 
     TfmStndAlneScr form(services, environment);
     window.Attach(&form);
@@ -73,7 +78,9 @@ void Win32App::RunConfigure() {
     ConfigEnvironment environment;
     environment.ProgramPath = ExecutablePath();
     environment.Temp = TempNames{TempFolder(), {}};
-    environment.SettingsPath = SettingsFileName();
+    const SettingsFiles settings = ProgramSettingsFiles();
+    environment.SettingsPath = settings.Beside;
+    environment.UserSettingsPath = settings.User;
     TfmCOnfig form(dialog, SystemTicks(), environment);
     dialog.Run(form);
 }

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "config/DesktopEntry.h"
 #include "config/OptionFlags.h"
 #include "platform/FileSystem.h"
 
@@ -31,7 +32,7 @@ std::string ArchitectureOf(const std::vector<uint8_t>& program) {
     }
 }
 
-// One line of text, as a control field or a desktop entry wants it.
+// One line of text, as a control field wants it.
 std::string OneLine(const std::string& text) {
     std::string out;
     for (const char c : text) {
@@ -154,16 +155,7 @@ bool WriteSceneDeb(const SceneDeb& deb, const std::string& out, std::string& err
                "Section: x11\n"
                "Priority: optional\n"
                "Description: Calmora screensaver: " + title + "\n" + ControlDescription(description);
-    const std::string desktop = "[Desktop Entry]\n"
-                                "Name=" + title + "\n"
-                                "Comment=" + OneLine(description) + "\n"
-                                "TryExec=" + hackPath + "\n"
-                                "Exec=" + hackPath + " --root\n"
-                                "StartupNotify=false\n"
-                                "Terminal=false\n"
-                                "NoDisplay=true\n"
-                                "Type=Application\n"
-                                "Categories=Screensaver;\n";
+    const std::string desktop = XScreenSaverDesktopEntry(hackPath, title, description);
     const std::string xml = XScreenSaverOptionFile(deb.Name, title, description);
     if (!WriteText(root / "DEBIAN/control", control, 0644) ||
         !WriteWholeFile((root / "usr/libexec/xscreensaver" / deb.Name).string(), deb.Program.data(), deb.Program.size()) ||

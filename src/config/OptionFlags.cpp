@@ -1,6 +1,7 @@
 #include "config/OptionFlags.h"
 
 #include <cctype>
+#include <cstdint>
 
 namespace calmora {
 
@@ -64,10 +65,30 @@ FlagResult TakeSettingFlag(const std::vector<std::string>& args, size_t& i, Sett
 
 namespace {
 
-// Text for an XML attribute or element.
+// Text for an XML attribute or element. The file declares ISO-8859-1 (as XScreenSaver's own do),
+// so a character beyond ASCII, given in UTF-8, is written as a character reference.
 std::string XmlEscaped(const std::string& text) {
     std::string out;
-    for (const char c : text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x80) {
+            const size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 0;
+            uint32_t code = length == 4 ? byte & 0x07u : length == 3 ? byte & 0x0Fu : byte & 0x1Fu;
+            bool valid = length != 0 && i + length <= text.size();
+            for (size_t k = 1; valid && k < length; ++k) {
+                const auto next = static_cast<unsigned char>(text[i + k]);
+                valid = (next & 0xC0) == 0x80;
+                code = code << 6 | (next & 0x3Fu);
+            }
+            if (!valid) {
+                out += '?';
+                continue;
+            }
+            out += "&#" + std::to_string(code) + ";";
+            i += length - 1;
+            continue;
+        }
         switch (c) {
             case '&': out += "&amp;"; break;
             case '<': out += "&lt;"; break;

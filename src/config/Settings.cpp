@@ -32,16 +32,41 @@ std::string SettingsFileNameFor(const std::string& executablePath) {
     return folder + kept + ".ini";
 }
 
-std::string LinuxSettingsFileNameFor(const std::string& executablePath, const std::string& configFolder) {
+std::string UserSettingsFileNameFor(const std::string& executablePath, const std::string& folder) {
     const std::string name = NameOf(executablePath);
     const size_t dot = name.rfind('.');
     const std::string kept = dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
-    return configFolder + kept + ".ini";
+    return folder + kept + ".ini";
 }
 
 std::string SettingsFileName() {
     return SettingsBesideProgram() ? SettingsFileNameFor(ExecutablePath())
-                                   : LinuxSettingsFileNameFor(ExecutablePath(), ConfigFolder());
+                                   : UserSettingsFileNameFor(ExecutablePath(), ConfigFolder());
+}
+
+SettingsFiles SettingsFilesFor(const std::string& executablePath, const std::string& userFolder) {
+    SettingsFiles files;
+    files.Beside = SettingsFileNameFor(executablePath);
+    if (!userFolder.empty()) {
+        const char last = userFolder.back();
+        const std::string folder = last == '\\' || last == '/' ? userFolder : userFolder + "\\";
+        files.User = UserSettingsFileNameFor(executablePath, folder + "Calmora\\");
+    }
+    return files;
+}
+
+std::string SettingsFileToRead(const SettingsFiles& files, bool userFileExists) {
+    return !files.User.empty() && userFileExists ? files.User : files.Beside;
+}
+
+std::string SettingsFileToRead(const SettingsFiles& files) {
+    return SettingsFileToRead(files, !files.User.empty() && FileExists(files.User));
+}
+
+std::vector<std::string> SettingsFilesToWrite(const SettingsFiles& files, bool userFileExists) {
+    if (files.User.empty()) return {files.Beside};
+    if (userFileExists) return {files.User};
+    return {files.Beside, files.User};
 }
 
 UserSettings ReadSettings(const std::string& path) {
@@ -75,6 +100,24 @@ void WriteSettings(const std::string& path, const UserSettings& settings) {
         }
     }
     if (!ini.SaveToFile(path)) throw SettingsWriteError(error);
+}
+
+}  // namespace calmora
+
+namespace calmora {
+
+std::string WriteSettings(const SettingsFiles& files, const UserSettings& settings) {
+    const std::vector<std::string> paths = SettingsFilesToWrite(files, !files.User.empty() && FileExists(files.User));
+    for (size_t i = 0; i < paths.size(); ++i) {
+        try {
+            if (paths[i] == files.User) MakeFolders(FolderOf(files.User));
+            WriteSettings(paths[i], settings);
+            return paths[i];
+        } catch (const SettingsWriteError&) {
+            if (i + 1 == paths.size()) throw;
+        }
+    }
+    throw SettingsWriteError("Unable to write to " + files.Beside);
 }
 
 }  // namespace calmora

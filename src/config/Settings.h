@@ -5,6 +5,7 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "scene/uCommonConst.h"  // the speed table
 
@@ -57,11 +58,31 @@ public:
 // The settings path for an executable: its folder, its name without the last extension, ".ini"
 // (a name without a dot gives ".ini"). This is the Windows rule.
 std::string SettingsFileNameFor(const std::string& executablePath);
-// The settings path of this program: beside the executable on Windows; on Linux
-// $XDG_CONFIG_HOME/calmora/NAME.ini, NAME being the executable's name without its last extension
-// (or the whole name when it has none).
+// The user's own settings file in `folder`: the executable's name without its last extension (or
+// the whole name when it has none, so that dot-less programs do not share ".ini"), and ".ini".
+// Linux keeps every program's settings so ($XDG_CONFIG_HOME/calmora/); Windows in
+// %APPDATA%\Calmora\ beside the file next to the program.
+std::string UserSettingsFileNameFor(const std::string& executablePath, const std::string& folder);
+// The settings path of this program on Linux: $XDG_CONFIG_HOME/calmora/NAME.ini. (Windows takes
+// its files from SettingsFilesFor with the user's folder, which only its backend knows.)
 std::string SettingsFileName();
-std::string LinuxSettingsFileNameFor(const std::string& executablePath, const std::string& configFolder);
+
+// Where a program's settings live. On Windows the file beside the program holds an
+// administrator's defaults and, where its folder can be written, the user's choices; a user who
+// cannot write there (System32, Program Files) keeps them in a file of their own instead.
+struct SettingsFiles {
+    std::string Beside;  // the program's file: beside it (Windows) or per user (Linux)
+    std::string User;    // the user's own file (%APPDATA%\Calmora\NAME.ini); empty where none
+};
+
+// Windows: beside the executable, and the user's file in `userFolder` (empty: none).
+SettingsFiles SettingsFilesFor(const std::string& executablePath, const std::string& userFolder);
+// The file to read: the user's when it exists, else the one beside.
+std::string SettingsFileToRead(const SettingsFiles& files, bool userFileExists);
+std::string SettingsFileToRead(const SettingsFiles& files);
+// The files a write tries in turn until one takes the settings: the user's alone when it exists;
+// else the one beside and, when that cannot be written, the user's.
+std::vector<std::string> SettingsFilesToWrite(const SettingsFiles& files, bool userFileExists);
 
 // Missing file, section or value: the defaults.
 UserSettings ReadSettings(const std::string& path);
@@ -71,5 +92,9 @@ UserSettings ReadSettings(const std::string& path);
 // written through to its target. Throws SettingsWriteError("Unable to write to <path>") when
 // the file cannot be read back or written.
 void WriteSettings(const std::string& path, const UserSettings& settings);
+// Writes to the files of SettingsFilesToWrite in turn (making the user's folder when it is
+// missing) and returns the one that took them. When none can be written, throws the error of the
+// last one tried ("Unable to write to <path>").
+std::string WriteSettings(const SettingsFiles& files, const UserSettings& settings);
 
 }  // namespace calmora

@@ -38,7 +38,7 @@ void TfmCOnfig::FormShow() {
     TempWaveFile = haveTemp ? environment_.Temp.WaveFile() : std::string();
     Engine = std::make_unique<TAnimEngine>(ticks_);
 
-    IniFileName = environment_.SettingsPath;
+    IniFileName = SettingsFileToRead(SettingsFiles{environment_.SettingsPath, environment_.UserSettingsPath});
     const UserSettings settings = ReadSettings(IniFileName);
     KeptSpeed = settings.Speed;
     SetChecked(ConfigCheck::Stretch, settings.Stretch);
@@ -170,7 +170,7 @@ void TfmCOnfig::MyButton21Click() {
     settings.Sound = controls_.Sound;
     settings.Monitors = controls_.Monitors;
     try {
-        WriteSettings(IniFileName, settings);
+        IniFileName = WriteSettings(SettingsFiles{environment_.SettingsPath, environment_.UserSettingsPath}, settings);
     } catch (const SettingsWriteError& error) {
         // The dialog stays open so the user can try again or cancel.
         view_.ShowError(error.what());

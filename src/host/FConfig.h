@@ -19,7 +19,10 @@ namespace calmora {
 struct ConfigEnvironment {
     std::string ProgramPath;   // the file that carries the package
     TempNames Temp;           // temporary folder and file names
-    std::string SettingsPath;  // the settings ini file
+    std::string SettingsPath;  // the settings ini file (beside the program on Windows)
+    // Windows: the user's own settings file (%APPDATA%\Calmora\NAME.ini), read instead of the one
+    // above when it exists and written when it exists or the one above cannot be; empty: none.
+    std::string UserSettingsPath;
 };
 
 // The states of the dialog's controls (the truth the view mirrors).

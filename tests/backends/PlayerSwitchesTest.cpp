@@ -125,6 +125,34 @@ TEST(PlayerSwitches, UsageErrors) {
     EXPECT_FALSE(ParsePlayerCommand({"lake"}, "window").Error.empty());
 }
 
+TEST(PlayerSwitches, InstallFormsTakeOnlySystem) {
+    struct Case {
+        std::vector<std::string> Args;
+        PlayerInstall Install;
+        bool System;
+        bool Error;
+    };
+    const Case cases[] = {
+        {{"lake", "--install"}, PlayerInstall::Install, false, false},
+        {{"lake.scr", "--uninstall"}, PlayerInstall::Uninstall, false, false},
+        {{"lake", "--system", "--install"}, PlayerInstall::Install, true, false},
+        {{"lake", "--uninstall", "--system", "--verbose"}, PlayerInstall::Uninstall, true, false},
+        {{"lake", "--system"}, PlayerInstall::None, true, true},
+        {{"lake", "--install", "--uninstall"}, PlayerInstall::Install, false, true},
+        {{"lake", "--install", "/s"}, PlayerInstall::Install, false, true},
+        {{"lake", "--install", "-root"}, PlayerInstall::Install, false, true},
+        {{"lake", "--install", "--speed", "40"}, PlayerInstall::Install, false, true},
+    };
+    for (const Case& c : cases) {
+        const PlayerCommand command = ParsePlayerCommand(c.Args, nullptr);
+        EXPECT_EQ(!command.Error.empty(), c.Error) << c.Args[1] << " " << command.Error;
+        if (c.Error) continue;
+        EXPECT_EQ(command.Install, c.Install) << c.Args[1];
+        EXPECT_EQ(command.System, c.System) << c.Args[1];
+    }
+    EXPECT_EQ(ParsePlayerCommand({"lake"}, nullptr).Install, PlayerInstall::None);
+}
+
 TEST(PlayerSwitches, TheShippedOptionFileIsTheOneTheTableMakes) {
     std::string shipped;
     ASSERT_TRUE(ReadWholeFile(std::string(CALMORA_SOURCE_DIR) + "/calmora.xml", shipped));
@@ -165,8 +193,15 @@ TEST(PlayerSwitches, ManualPageListsEverySwitchAndSetting) {
         EXPECT_NE(page.find("\\fB" + escaped + "\\fR"), std::string::npos) << flag;
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
     }
-    for (const char* word : {"/s", "/c", "/p", "\\-root", "\\-window\\-id", "\\-window", "\\-fps", "\\-\\-xscreensaver\\-xml"}) {
+    for (const char* word : {"/s", "/c", "/p", "\\-root", "\\-window\\-id", "\\-window", "\\-fps", "\\-\\-xscreensaver\\-xml",
+                             "\\-\\-install", "\\-\\-uninstall", "\\-\\-system", "\\-\\-desktop\\-entry", "\\-\\-manual"}) {
         EXPECT_NE(page.find(std::string("\\fB") + word + "\\fR"), std::string::npos) << word;
+        // The usage shows the same forms as the page's synopsis.
+        std::string plain;
+        for (const char* c = word; *c != '\0'; ++c) {
+            if (*c != '\\') plain += *c;
+        }
+        EXPECT_NE(usage.find(plain), std::string::npos) << plain;
     }
     EXPECT_EQ(page.find("\n\n"), std::string::npos) << "an empty line in troff";
 }

@@ -15,8 +15,8 @@ TEST(Settings, TheFileNameReplacesOnlyTheLastExtension) {
     EXPECT_EQ(SettingsFileNameFor("D:\\Savers\\Lake Scene.scr"), "D:\\Savers\\Lake Scene.ini");
     EXPECT_EQ(SettingsFileNameFor("D:\\Savers\\lake.night.scr"), "D:\\Savers\\lake.night.ini");
     EXPECT_EQ(SettingsFileNameFor("C:\\Savers\\saver"), "C:\\Savers\\.ini");
-    EXPECT_EQ(LinuxSettingsFileNameFor("/usr/bin/calmora-player", "/home/u/.config/calmora/"), "/home/u/.config/calmora/calmora-player.ini");
-    EXPECT_EQ(LinuxSettingsFileNameFor("/opt/lake.night.scr", "/c/"), "/c/lake.night.ini");
+    EXPECT_EQ(UserSettingsFileNameFor("/usr/bin/calmora-player", "/home/u/.config/calmora/"), "/home/u/.config/calmora/calmora-player.ini");
+    EXPECT_EQ(UserSettingsFileNameFor("/opt/lake.night.scr", "/c/"), "/c/lake.night.ini");
 }
 
 TEST(Settings, MissingOrMalformedValuesGiveTheDefaults) {

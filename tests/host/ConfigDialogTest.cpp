@@ -30,6 +30,7 @@ struct DialogRig {
         environment.ProgramPath = program.empty() ? Program : program;
         environment.Temp.Dir = Dir.Path() + "/temp/";
         environment.SettingsPath = Ini();
+        environment.UserSettingsPath = UserIni;
         Temp = environment.Temp;
         Form = std::make_unique<TfmCOnfig>(View, Clock, environment);
         if (PreviewWidth > 0) Form->SetPreviewSize(PreviewWidth, PreviewHeight);
@@ -50,6 +51,7 @@ struct DialogRig {
     FakeTickSource Clock{5000};
     TempNames Temp;
     std::string Program;
+    std::string UserIni;  // the user's own file (Windows); empty: none
     // The size a view asks the preview to be drawn at before FormShow; 0: none asked.
     int PreviewWidth = 0;
     int PreviewHeight = 0;
@@ -274,6 +276,44 @@ TEST(ConfigDialog, AnUnwritableSettingsFileIsReportedAndTheDialogStaysOpen) {
     EXPECT_EQ(rig.View.Errors[0], "Unable to write to " + rig.Ini());
     EXPECT_FALSE(rig.View.Closed);
     EXPECT_FALSE(form.IsClosed());
+}
+
+// Beside the program cannot be written (System32): OK saves the user's own file, which the next
+// opening reads instead of the one beside; with neither writable, the error names the user's.
+TEST(ConfigDialog, OkSavesTheUsersOwnFileWhenBesideCannotBeWritten) {
+    DialogRig rig;
+    rig.Settings("[Config]\nSpeed=45\n");
+    rig.UserIni = rig.Dir / "AppData/Calmora/Lake.ini";
+    // A read-only file beside the program cannot be told from a read-only folder here (the
+    // tests may run as root): a folder in its place stops the write.
+    TfmCOnfig& form = rig.Open();
+    EXPECT_EQ(form.Controls().SpeedPosition, 3);
+    std::filesystem::remove(rig.Ini());
+    std::filesystem::create_directories(rig.Ini());
+    form.SetChecked(ConfigCheck::Sound, false);
+    form.MyButton21Click();
+    EXPECT_TRUE(rig.View.Errors.empty());
+    EXPECT_TRUE(form.IsClosed());
+    const UserSettings written = ReadSettings(rig.UserIni);
+    EXPECT_EQ(written.Speed, 45);
+    EXPECT_FALSE(written.Sound);
+
+    std::filesystem::remove(rig.Ini());
+    rig.Settings("[Config]\nSpeed=10\nSound=1\n");
+    TfmCOnfig& again = rig.Open();
+    EXPECT_EQ(again.Controls().SpeedPosition, 3);
+    EXPECT_FALSE(again.Controls().Sound);
+
+    // Neither can be written: the last file tried is named.
+    std::filesystem::remove(rig.UserIni);
+    std::filesystem::create_directories(rig.UserIni);
+    std::filesystem::remove(rig.Ini());
+    std::filesystem::create_directories(rig.Ini());
+    TfmCOnfig& stuck = rig.Open();
+    stuck.MyButton21Click();
+    ASSERT_EQ(rig.View.Errors.size(), 1u);
+    EXPECT_EQ(rig.View.Errors[0], "Unable to write to " + rig.UserIni);
+    EXPECT_FALSE(stuck.IsClosed());
 }
 
 TEST(ConfigDialog, AProgramWithoutAPackageSaysSoAndEnds) {

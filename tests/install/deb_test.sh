@@ -14,7 +14,7 @@ if dpkg -s calmora >/dev/null 2>&1; then fail "calmora is already installed; rem
 installed=0
 remove_package() {
   local status=$?
-  [ $installed -eq 1 ] && apt-get remove -y calmora >/dev/null 2>&1
+  [ $installed -eq 1 ] && apt-get -o DPkg::Lock::Timeout=300 remove -y calmora >/dev/null 2>&1
   cleanup $status
 }
 trap remove_package EXIT
@@ -40,7 +40,7 @@ echo "lintian: $errors errors, $warnings warnings"
 echo "== apt-get install"
 cp "$deb" "$WORK/install.deb"; chmod 644 "$WORK/install.deb"
 installed=1
-apt-get install -y "$WORK/install.deb" >"$WORK/apt.log" 2>&1 || { cat "$WORK/apt.log"; fail "apt-get install failed"; }
+apt-get -o DPkg::Lock::Timeout=300 install -y "$WORK/install.deb" >"$WORK/apt.log" 2>&1 || { cat "$WORK/apt.log"; fail "apt-get install failed"; }
 mapfile -t files < <(dpkg -L calmora)
 [ ${#files[@]} -gt 5 ] || fail "dpkg -L lists ${#files[@]} paths"
 
@@ -86,7 +86,7 @@ kill -TERM $hack
 wait_for dead $hack || fail "SIGTERM did not end the hack"
 
 echo "== apt-get remove"
-apt-get remove -y calmora >"$WORK/apt.log" 2>&1 || { cat "$WORK/apt.log"; fail "apt-get remove failed"; }
+apt-get -o DPkg::Lock::Timeout=300 remove -y calmora >"$WORK/apt.log" 2>&1 || { cat "$WORK/apt.log"; fail "apt-get remove failed"; }
 installed=0
 left=()
 for path in "${files[@]}"; do

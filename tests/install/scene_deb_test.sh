@@ -10,7 +10,7 @@ chmod 755 "$WORK"
 installed=0
 finish() {
   local status=$?
-  [ $installed -eq 1 ] && apt-get remove -y calmora-scene-lake >/dev/null 2>&1
+  [ $installed -eq 1 ] && apt-get -o DPkg::Lock::Timeout=300 remove -y calmora-scene-lake >/dev/null 2>&1
   if [ $status -eq 0 ]; then rm -rf "$WORK"; else echo "(work folder kept: $WORK)"; fi
 }
 trap finish EXIT
@@ -74,10 +74,10 @@ fi
 if [ "$(id -u)" -eq 0 ] && ! dpkg -s calmora-scene-lake >/dev/null 2>&1; then
   echo "== apt-get install and remove"
   installed=1
-  apt-get install -y "$WORK/lake.deb" >"$WORK/apt.log" 2>&1 || { cat "$WORK/apt.log"; fail "apt-get install failed"; }
+  apt-get -o DPkg::Lock::Timeout=300 install -y "$WORK/lake.deb" >"$WORK/apt.log" 2>&1 || { cat "$WORK/apt.log"; fail "apt-get install failed"; }
   mapfile -t files < <(dpkg -L calmora-scene-lake)
   "$CALMORA" info /usr/libexec/xscreensaver/lake | grep -q '"Loaded": *true' || fail "the installed hack carries no scene"
-  apt-get remove -y calmora-scene-lake >"$WORK/apt.log" 2>&1 || { cat "$WORK/apt.log"; fail "apt-get remove failed"; }
+  apt-get -o DPkg::Lock::Timeout=300 remove -y calmora-scene-lake >"$WORK/apt.log" 2>&1 || { cat "$WORK/apt.log"; fail "apt-get remove failed"; }
   installed=0
   for path in "${files[@]}"; do
     [ -e "$path" ] && [ "$path" != /. ] || continue

@@ -9,7 +9,7 @@ set(_wine_prefix ${CMAKE_BINARY_DIR}/wine/prefix)
 add_test(NAME wine_prefix COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/prefix.sh ${_wine_prefix})
 set_tests_properties(wine_prefix PROPERTIES LABELS wine FIXTURES_SETUP wine_prefix RESOURCE_LOCK gui TIMEOUT 900)
 
-foreach(name show preview config dpi windowed nopackage sound fulltemp monitors)
+foreach(name show preview config dpi windowed nopackage sound fulltemp monitors usersettings)
   if(EXISTS ${CMAKE_CURRENT_LIST_DIR}/${name}_test.sh)
     add_test(NAME wine_${name}
       COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/${name}_test.sh ${CMAKE_BINARY_DIR} ${_wine_prefix}
@@ -18,3 +18,5 @@ foreach(name show preview config dpi windowed nopackage sound fulltemp monitors)
                          RESOURCE_LOCK gui TIMEOUT 600)
   endif()
 endforeach()
+# It mounts a read-only folder, which needs root: elsewhere it says so and is skipped.
+set_tests_properties(wine_usersettings PROPERTIES SKIP_RETURN_CODE 77)

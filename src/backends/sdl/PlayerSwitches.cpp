@@ -1,7 +1,9 @@
 #include "backends/sdl/PlayerSwitches.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <iterator>
 
 #include "config/OptionFlags.h"
 #include "config/Settings.h"
@@ -73,6 +75,15 @@ PlayerCommand ParsePlayerCommand(const std::vector<std::string>& args, const cha
             command.Fps = true;
         } else if (a == "--verbose") {
             command.Verbose = true;
+        } else if (a == "--install" || a == "--uninstall") {
+            const PlayerInstall install = a == "--install" ? PlayerInstall::Install : PlayerInstall::Uninstall;
+            if (command.Install != PlayerInstall::None && command.Install != install) {
+                command.Error = "--install and --uninstall exclude each other";
+                return command;
+            }
+            command.Install = install;
+        } else if (a == "--system") {
+            command.System = true;
         } else if (const FlagResult flag = TakeSettingFlag(args, i, command.Overrides, command.Error);
                    flag != FlagResult::NotAFlag) {
             if (flag == FlagResult::Error) return command;
@@ -84,6 +95,17 @@ PlayerCommand ParsePlayerCommand(const std::vector<std::string>& args, const cha
         }
     }
 
+    if (command.Install != PlayerInstall::None || command.System) {
+        bool overridden = false;
+        for (const bool given : command.Overrides.Given) overridden = overridden || given;
+        if (command.Install == PlayerInstall::None) {
+            command.Error = "--system goes with --install or --uninstall";
+        } else if (command.Target != PlayerTarget::Table || fullScreen || configure || !rest.empty() || overridden ||
+                   command.Fps) {
+            command.Error = "--install and --uninstall take no other switch than --system";
+        }
+        return command;
+    }
     if (command.Target != PlayerTarget::Table) {
         if (fullScreen || configure || !rest.empty()) command.Error = "an XScreenSaver form takes no other switch";
         return command;
@@ -133,9 +155,65 @@ constexpr PlayerSwitch kPlayerSwitches[] = {
     {"-window", "--window", "XScreenSaver: the show in a new window of its own."},
     {"-fps", "--fps", "Frames per second and load in the bottom-left corner, and the run's figures on stderr."},
     {"--verbose", "", "What the sound, video and dialog libraries say, on stderr (they are silent otherwise)."},
+    {"--install", "", "Installs this program as an XScreenSaver hack of the user who runs it, without root: copies it to "
+                      "~/.local/libexec/calmora/NAME and adds its entry, by that full path, as the last of the programs: "
+                      "list of ~/.xscreensaver. When that file or its list is missing, none is made (a list of one "
+                      "program would hide every other hack): the line to add is printed instead."},
+    {"--uninstall", "", "Undoes --install: the entry leaves the programs: list, every other line staying as it was, "
+                        "and the copy is removed."},
+    {"--system", "", "With --install or --uninstall, as root: for every user, the program in /usr/libexec/xscreensaver, "
+                     "its option file in /usr/share/xscreensaver/config and its desktop entry in "
+                     "/usr/share/applications/screensavers."},
     {"--xscreensaver-xml NAME", "", "Prints XScreenSaver's option file for the player installed as NAME, and exits."},
+    {"--desktop-entry PATH", "", "Prints the desktop entry for the player installed at PATH, and exits."},
     {"--manual", "", "Prints this manual page in troff, and exits."},
 };
+
+// The player's forms, one a line in the usage and in the manual page's synopsis. Words that start
+// with '-' or '/' are switches, words in capitals stand for values.
+struct PlayerForm {
+    const char* Words;
+    const char* Note;  // after the form in the usage; empty when none
+};
+
+constexpr PlayerForm kPlayerForms[] = {
+    {"[/s | /c | /p WINDOW | --fullscreen | --configure] [OPTION...]", ""},
+    {"-root | -window-id ID | -window [-fps] [OPTION...]", "XScreenSaver"},
+    {"--install | --uninstall [--system]", "an XScreenSaver hack of this user, or of every user"},
+    {"--xscreensaver-xml NAME | --desktop-entry PATH | --manual", "what installing it needs"},
+};
+
+// A form in troff: switches bold, values italic, brackets and bars as they are.
+std::string TroffForm(const std::string& words) {
+    std::string text;
+    size_t i = 0;
+    while (i < words.size()) {
+        const size_t end = std::min(words.find(' ', i), words.size());
+        std::string word = words.substr(i, end - i);
+        std::string before;
+        std::string after;
+        while (!word.empty() && word.front() == '[') {
+            before += '[';
+            word.erase(0, 1);
+        }
+        while (!word.empty() && (word.back() == ']' || word.back() == '.')) {
+            after.insert(after.begin(), word.back());
+            word.pop_back();
+        }
+        if (!text.empty()) text += ' ';
+        text += before;
+        if (!word.empty() && (word[0] == '-' || word[0] == '/')) {
+            text += "\\fB" + TroffText(word) + "\\fR";
+        } else if (!word.empty() && word != "|" && word.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ") == std::string::npos) {
+            text += "\\fI" + TroffText(word) + "\\fR";
+        } else {
+            text += TroffText(word);
+        }
+        text += TroffText(after);
+        i = end + 1;
+    }
+    return text;
+}
 
 // A setting flag as the usage shows it: "--speed N", "--stretch | --no-stretch".
 std::string SettingWords(const SettingInfo& info) {
@@ -170,11 +248,13 @@ std::string TroffWords(const std::string& words) {
 }  // namespace
 
 std::string PlayerUsage(const std::string& program) {
-    std::string text = "usage: " + program +
-                       " [/s | /c | /p WINDOW | --fullscreen | --configure]\n"
-                       "       " + program + " -root | -window-id ID | -window  [-fps]   (XScreenSaver)\n"
-                       "       " + program + " --xscreensaver-xml NAME   (XScreenSaver's option file for NAME)\n"
-                       "options:";
+    std::string text;
+    for (const PlayerForm& form : kPlayerForms) {
+        text += (text.empty() ? "usage: " : "       ") + program + " " + form.Words;
+        if (*form.Note != '\0') text += std::string("   (") + form.Note + ")";
+        text += "\n";
+    }
+    text += "options:";
     for (const SettingInfo& info : SettingsTable) text += "  " + SettingWords(info);
     text += "  --verbose";
     text += "\nA name ending in .scr runs the dialog without a switch; any other name shows the scene in a window.\n";
@@ -185,11 +265,9 @@ std::string PlayerManualPage() {
     std::string text = ".TH CALMORA\\-PLAYER 6 \"\" \"calmora\" \"Games and Amusements\"\n";
     text += ".SH NAME\ncalmora\\-player \\- the screensaver player of Calmora scenes\n";
     text += ".SH SYNOPSIS\n.ad l\n";
-    text += "\\fIPLAYER\\fR [\\fB/s\\fR | \\fB/c\\fR | \\fB/p\\fR \\fIWINDOW\\fR | \\fB\\-\\-fullscreen\\fR | "
-            "\\fB\\-\\-configure\\fR] [\\fIOPTION\\fR...]\n.br\n";
-    text += "\\fIPLAYER\\fR \\fB\\-root\\fR | \\fB\\-window\\-id\\fR \\fIID\\fR | \\fB\\-window\\fR "
-            "[\\fB\\-fps\\fR] [\\fIOPTION\\fR...]\n.br\n";
-    text += "\\fIPLAYER\\fR \\fB\\-\\-xscreensaver\\-xml\\fR \\fINAME\\fR\n.ad\n";
+    for (size_t i = 0; i < std::size(kPlayerForms); ++i) {
+        text += "\\fIPLAYER\\fR " + TroffForm(kPlayerForms[i].Words) + "\n" + (i + 1 < std::size(kPlayerForms) ? ".br\n" : ".ad\n");
+    }
     text += ".SH DESCRIPTION\n";
     text += "\\fBcalmora\\-player\\fR animates the water of a still picture.\n";
     text += "The bare player carries no scene: \\fBcalmora pack\\fR appends one to a copy of it, and that copy, "
@@ -216,6 +294,10 @@ std::string PlayerManualPage() {
     text += ".SH FILES\n.TP\n\\fI$XDG_CONFIG_HOME/calmora/NAME.ini\\fR\n"
             "The settings (default folder \\fI~/.config/calmora/\\fR), NAME being the program's name without its "
             "last extension; the dialog's OK writes them.\n";
+    text += ".TP\n\\fI~/.local/libexec/calmora/NAME\\fR\nThe program as \\fB\\-\\-install\\fR puts it there for "
+            "one user.\n";
+    text += ".TP\n\\fI~/.xscreensaver\\fR\nXScreenSaver's settings of the user, whose programs: list "
+            "\\fB\\-\\-install\\fR adds the program to.\n";
     text += ".SH SEE ALSO\n\\fBcalmora\\fR(1), \\fBxscreensaver\\fR(1)\n";
     return text;
 }

@@ -18,6 +18,12 @@ enum class PlayerTarget {
     NewWindow,  // XScreenSaver's -window: the show in a window of its own
 };
 
+enum class PlayerInstall {
+    None,
+    Install,    // --install: this program as an XScreenSaver hack
+    Uninstall,  // --uninstall: what --install did, undone
+};
+
 struct PlayerCommand {
     PlayerTarget Target = PlayerTarget::Table;
     // For the table: the arguments as the entry point reads them. Argument 0 is the program's
@@ -26,6 +32,8 @@ struct PlayerCommand {
     uint64_t WindowId = 0;
     bool Fps = false;
     bool Verbose = false;  // the libraries' messages (ALSA, SDL, GTK) on stderr
+    PlayerInstall Install = PlayerInstall::None;
+    bool System = false;  // --system: for every user (root), else for this user alone
     SettingsOverrides Overrides;
     std::string Error;  // not empty: a usage error, nothing runs
 };
@@ -36,7 +44,7 @@ bool ParseWindowId(const std::string& text, uint64_t& id);
 // `xscreensaverWindow` is the XSCREENSAVER_WINDOW variable (null when unset).
 PlayerCommand ParsePlayerCommand(const std::vector<std::string>& args, const char* xscreensaverWindow);
 
-// The usage text of the player.
+// The usage text of the player: the same forms as the manual page's synopsis.
 std::string PlayerUsage(const std::string& program);
 
 // calmora-player(6) in troff (man macros), made from the player's switches and the settings table.
