@@ -48,7 +48,7 @@ code=$(wait_exit "$WORK/first.log") || fail "OK did not close the dialog (it cou
 [ -f "$USERINI" ] || fail "OK wrote no %APPDATA%\\Calmora\\Demo.ini"
 got=$(tr -d '\r' <"$USERINI" | sed '/^$/d')
 echo "$got"
-[ "$got" = "$(printf '[Config]\nSpeed=45\nStretch=1\nProportional=0\nSound=0')" ] || fail "the user's file holds: $got"
+[ "$got" = "$(printf '[Config]\nSpeed=45\nStretch=1\nProportional=0\nSound=0\nMonitors=1')" ] || fail "the user's file holds: $got"
 [ "$(tr -d '\r' <"$RO/Demo.ini")" = "$(printf '[Config]\nSpeed=45')" ] || fail "the file beside the program changed"
 
 echo "== the next /c reads the user's file"
