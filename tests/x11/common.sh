@@ -81,3 +81,43 @@ dead() { ! kill -0 "$1" 2>/dev/null; }
 
 # The player's temporary files (the lock file aside).
 temp_files() { ls -A "$TEMPDIR" 2>/dev/null | grep -v '\.lock$' || true; }
+
+# The XScreenSaver daemon refuses to run as root, so its tests run it (and what it starts) as an
+# unprivileged user: as_user HOME RUN sets up that user (as root) or this one, with HOME and
+# XDG_RUNTIME_DIR as given; then `as COMMAND...` runs COMMAND as that user, in that environment.
+as_user() {
+  local home=$1 run=$2
+  AS_USER=()
+  if [ "$(id -u)" -eq 0 ]; then
+    need runuser useradd
+    USER_NAME=calmora-x11
+    id "$USER_NAME" >/dev/null 2>&1 || useradd --system --no-create-home --shell /usr/sbin/nologin "$USER_NAME"
+    chown -R "$USER_NAME" "$home" "$run"
+    AS_USER=(runuser -u "$USER_NAME" --)
+  fi
+  chmod 700 "$run"
+  USER_ENV=(env HOME="$home" DISPLAY="$DISPLAY" XDG_RUNTIME_DIR="$run" SDL_AUDIODRIVER=dummy)
+}
+as() { "${AS_USER[@]}" "${USER_ENV[@]}" "$@"; }
+
+daemon_answers() { as xscreensaver-command -version >/dev/null 2>&1; }
+
+# Starts the daemon as that user and waits until it answers. On a loaded machine the daemon has
+# been seen to start ("running in process N") and then never answer, its graphics half never
+# coming up; such a daemon is ended, what it said is shown, and it is started once more.
+start_xscreensaver_daemon() {
+  local try pid
+  for try in 1 2; do
+    as xscreensaver -no-splash -verbose >"$WORK/xscreensaver.log" 2>&1 &
+    pid=$!
+    PIDS+=("$pid")
+    wait_for daemon_answers && return 0
+    echo "the daemon does not answer (start $try); it said:"
+    cat "$WORK/xscreensaver.log"
+    ps -eo pid,stat,etime,args | grep -E '[x]screensaver' || true
+    as xscreensaver-command -exit >/dev/null 2>&1 || true
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
+  fail "the daemon does not answer: $(tail -5 "$WORK/xscreensaver.log")"
+}

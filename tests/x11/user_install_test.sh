@@ -20,18 +20,8 @@ title="X11 test scene"
 home="$WORK/home"
 run="$WORK/userrun"
 mkdir -p "$home" "$run"
-as_user=()
-if [ "$(id -u)" -eq 0 ]; then
-  need runuser useradd
-  user=calmora-x11
-  id "$user" >/dev/null 2>&1 || useradd --system --no-create-home --shell /usr/sbin/nologin "$user"
-  chown -R "$user" "$home" "$run"
-  as_user=(runuser -u "$user" --)
-fi
-chmod 700 "$run"
+as_user "$home" "$run"
 chmod 755 "$home"
-userenv=(env HOME="$home" DISPLAY="$DISPLAY" XDG_RUNTIME_DIR="$run" SDL_AUDIODRIVER=dummy)
-as() { "${as_user[@]}" "${userenv[@]}" "$@"; }
 hack="$home/.local/libexec/calmora/lake"
 config="$home/.xscreensaver"
 entry="\"$title\"  $hack --root"
@@ -68,14 +58,11 @@ programs:								      \
 
 pointerHysteresis:	10
 CONF
-[ "$(id -u)" -eq 0 ] && chown "$user" "$config"
+[ "$(id -u)" -eq 0 ] && chown "$USER_NAME" "$config"
 chmod 640 "$config"
 cp "$config" "$WORK/original"
 
-as xscreensaver -no-splash -verbose >"$WORK/xscreensaver.log" 2>&1 &
-PIDS+=($!)
-daemon_answers() { as xscreensaver-command -version >/dev/null 2>&1; }
-wait_for daemon_answers || fail "the daemon does not answer: $(tail -5 "$WORK/xscreensaver.log")"
+start_xscreensaver_daemon
 
 as "$WORK/dl/lake" --install >"$WORK/out" 2>&1 || fail "--install failed: $(cat "$WORK/out")"
 cat "$WORK/out"

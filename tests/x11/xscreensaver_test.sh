@@ -25,28 +25,16 @@ mode: one
 selected: 0
 programs: "Calmora" $WORK/lake --root \\n
 CONF
-as_user=()
-if [ "$(id -u)" -eq 0 ]; then
-  need runuser useradd
-  user=calmora-x11
-  id "$user" >/dev/null 2>&1 || useradd --system --no-create-home --shell /usr/sbin/nologin "$user"
-  chown -R "$user" "$home" "$run"
-  as_user=(runuser -u "$user" --)
-fi
-chmod 700 "$run"
-userenv=(env HOME="$home" DISPLAY="$DISPLAY" XDG_RUNTIME_DIR="$run" SDL_AUDIODRIVER=dummy)
+as_user "$home" "$run"
 # The lock files stay (removing a held lock would let two holders in); all else goes.
 hack_temp() { ls -A "$run/calmora" 2>/dev/null | grep -v '\.lock$' || true; }
 hack_pid() { pgrep -f "^$WORK/lake --root" || true; }
 hack_running() { [ -n "$(hack_pid)" ]; }
 hack_extracted() { [ -n "$(hack_temp)" ]; }
 
-"${as_user[@]}" "${userenv[@]}" xscreensaver -no-splash -verbose >"$WORK/xscreensaver.log" 2>&1 &
-PIDS+=($!)
-wait_for "${as_user[@]}" "${userenv[@]}" xscreensaver-command -version >/dev/null 2>&1 \
-  || fail "the daemon does not answer: $(tail -5 "$WORK/xscreensaver.log")"
+start_xscreensaver_daemon
 
-"${as_user[@]}" "${userenv[@]}" xscreensaver-command -activate
+as xscreensaver-command -activate
 wait_for hack_running || fail "the daemon started no hack: $(tail -5 "$WORK/xscreensaver.log")"
 pid=$(hack_pid)
 echo "hack running as pid $pid: $(tr '\0' ' ' < /proc/"$pid"/cmdline)"
@@ -59,8 +47,8 @@ echo "activated: inside=$INSIDE outside=$OUTSIDE"
 colours=$(/usr/bin/convert "$WORK/b.png" -crop 1280x400+0+0 +repage -unique-colors txt:- | grep -vc '^#')
 [ "$colours" -ge 2 ] || fail "the land part of the scene is not on screen"
 
-"${as_user[@]}" "${userenv[@]}" xscreensaver-command -deactivate
+as xscreensaver-command -deactivate
 wait_for dead "$pid" || fail "-deactivate did not end the hack"
 [ -z "$(hack_temp)" ] || fail "the hack left temporary files: $(hack_temp)"
-"${as_user[@]}" "${userenv[@]}" xscreensaver-command -exit >/dev/null 2>&1 || true
+as xscreensaver-command -exit >/dev/null 2>&1 || true
 echo "xscreensaver_test: 1 passed, 0 failed"
