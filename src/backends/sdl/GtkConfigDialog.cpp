@@ -493,7 +493,7 @@ private:
 bool OpenGtkDisplay() {
     for (int attempt = 0; attempt < 10; ++attempt) {
         if (gtk_init_check(nullptr, nullptr) != FALSE) return true;
-        g_usleep(200 * 1000);
+        g_usleep(gulong{200} * 1000);
     }
     return false;
 }
