@@ -79,7 +79,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const PlayerCommand command = ParsePlayerCommand(args, haveVariable ? xscreensaverWindow.c_str() : nullptr);
     if (!command.Error.empty()) return 0;
-    if (command.Target == PlayerTarget::Table) {
+    if (command.Install != PlayerInstall::None) {
+        // Installing runs nothing else: no show, no dialog, no XScreenSaver form.
+        FUZZ_CHECK(command.Target == PlayerTarget::Table && command.TableArgs.empty(), "--install with a run form");
+    } else if (command.Target == PlayerTarget::Table) {
         FUZZ_CHECK(!command.TableArgs.empty(), "the table gets no program name");
         const std::string ext = UpperExtension(command.TableArgs[0]);
         FUZZ_CHECK(ext == ".SCR" || ext == ".EXE", "the table's program name has no form: " + command.TableArgs[0]);
