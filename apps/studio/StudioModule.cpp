@@ -91,6 +91,12 @@ EMSCRIPTEN_KEEPALIVE const uint8_t* studio_project_file() {
     return State().Buffer.data();
 }
 
+// The scene folder as a zip; its size is studio_buffer_size().
+EMSCRIPTEN_KEEPALIVE const uint8_t* studio_scene_zip() {
+    State().Buffer = Session().SceneFolderZip();
+    return State().Buffer.data();
+}
+
 // The bare player's bytes with the scene appended (a finished screensaver); its size is
 // studio_buffer_size(), 0 with studio_error() when the player cannot take it.
 EMSCRIPTEN_KEEPALIVE const uint8_t* studio_pack_onto(const uint8_t* player, int size) {
@@ -164,5 +170,45 @@ EMSCRIPTEN_KEEPALIVE int studio_set_weather(int field, int value) { return Sessi
 EMSCRIPTEN_KEEPALIVE int studio_set_texts(const char* title, const char* description) {
     return Session().SetTexts(title, description) ? 1 : 0;
 }
+
+// ---- sounds (fields numbered as in backends/web/StudioSession.h) ----
+
+// A WAV clip's bytes and its file name; 0 with studio_error() naming the file and what to do.
+EMSCRIPTEN_KEEPALIVE int studio_add_sound(const uint8_t* data, int size, const char* name) {
+    return Session().AddSound(Bytes(data, size), name) ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int studio_remove_sound(int index) { return Session().RemoveSound(index) ? 1 : 0; }
+
+EMSCRIPTEN_KEEPALIVE int studio_sound_count() { return Session().SoundCount(); }
+
+EMSCRIPTEN_KEEPALIVE const char* studio_sound_name(int index) {
+    State().Text = Session().SoundNameUtf8(index);
+    return State().Text.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE int studio_sound(int index, int field) { return Session().SoundField(index, field); }
+
+EMSCRIPTEN_KEEPALIVE int studio_set_sound(int index, int field, int value) {
+    return Session().SetSoundField(index, field, value) ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void studio_sound_on(int on) { Session().SetSoundOn(on != 0); }
+
+// What the schedule asked of the channels since the last call: studio_command_count() requests of
+// three 32-bit numbers each (kind, channel, volume), taken with studio_commands_taken().
+EMSCRIPTEN_KEEPALIVE const int32_t* studio_commands() {
+    static_assert(sizeof(calmora::SoundCommand) == 3 * sizeof(int32_t));
+    return reinterpret_cast<const int32_t*>(Session().Audio().Commands().data());
+}
+
+EMSCRIPTEN_KEEPALIVE int studio_command_count() { return static_cast<int>(Session().Audio().Commands().size()); }
+
+EMSCRIPTEN_KEEPALIVE void studio_commands_taken() { Session().Audio().ClearCommands(); }
+
+// The WAV bytes a channel holds; their size is studio_clip_size(channel).
+EMSCRIPTEN_KEEPALIVE const uint8_t* studio_clip(int channel) { return Session().Audio().Clip(channel).data(); }
+
+EMSCRIPTEN_KEEPALIVE int studio_clip_size(int channel) { return static_cast<int>(Session().Audio().Clip(channel).size()); }
 
 }  // extern "C"
