@@ -746,6 +746,49 @@
     download(new Blob([module.HEAPU8.slice(packed, packed + size)], { type: 'application/octet-stream' }), name);
     say('Downloaded ' + name + '. ' + note);
   }
+  async function served(name) {
+    const response = await fetch('players/' + name);
+    if (!response.ok) throw new Error(name + ': HTTP ' + response.status);
+    return new Uint8Array(await response.arrayBuffer());
+  }
+
+  async function gzip(bytes) {
+    const stream = new Blob([bytes]).stream().pipeThrough(new CompressionStream('gzip'));
+    return new Uint8Array(await new Response(stream).arrayBuffer());
+  }
+
+  // The Linux package as `calmora pack --deb` makes it: the module writes the tars and the `ar`
+  // archive, the browser gzips.
+  $('export-deb').addEventListener('click', async () => {
+    if (width === 0) return;
+    let player;
+    let depends;
+    try {
+      player = await served('calmora-player');
+      depends = new TextDecoder().decode(await served('calmora-player.depends'));
+    } catch (e) {
+      say('The bare Linux player and its Depends are not served beside this page (' + e.message +
+          '): run calmora studio from a build that made them.', true);
+      return;
+    }
+    const mtime = Math.floor(Date.now() / 1000);
+    const made = withBytes(player, depends, (data, length, dependsPtr) =>
+      withString(sceneName, (namePtr) => module._studio_deb_tars(data, length, dependsPtr, namePtr, mtime)));
+    if (made !== 1) {
+      failure('calmora-player: ');
+      return;
+    }
+    const tar = (which) => module.HEAPU8.slice(module._studio_deb_tar(which), module._studio_deb_tar(which) + module._studio_deb_tar_size(which));
+    const control = await gzip(tar(0));
+    const data = await gzip(tar(1));
+    const deb = withBytes(control, '', (controlPtr) => withBytes(data, '', (dataPtr) => {
+      const at = module._studio_deb(controlPtr, control.length, dataPtr, data.length, mtime);
+      return module.HEAPU8.slice(at, at + module._studio_buffer_size());
+    }));
+    download(new Blob([deb], { type: 'application/vnd.debian.binary-package' }), sceneName + '.deb');
+    say('Downloaded ' + sceneName + '.deb: sudo apt install ./' + sceneName + '.deb, then choose it in XScreenSaver.');
+  });
+
   $('export-scr').addEventListener('click', () => exportOnto('calmora.scr', sceneName + '.scr',
     'On Windows: right-click it and choose Install (or Test).'));
   $('export-linux').addEventListener('click', () => exportOnto('calmora-player', sceneName,

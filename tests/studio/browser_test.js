@@ -156,7 +156,7 @@ async function main() {
     const exports = [['#export-project', 'studio.qvp'], ['#export-mask', 'mask.png'], ['#export-zip', 'studio.zip']];
     const players = (process.env.STUDIO_PLAYERS || '').split(' ');
     if (players.includes('calmora.scr')) exports.push(['#export-scr', 'studio.scr']);
-    if (players.includes('calmora-player')) exports.push(['#export-linux', 'studio-linux']);
+    if (players.includes('calmora-player')) exports.push(['#export-linux', 'studio-linux'], ['#export-deb', 'studio.deb']);
     for (const [button, name] of exports) {
       const [download] = await Promise.all([page.waitForEvent('download', { timeout: waitMs }), page.click(button)]);
       await download.saveAs(path.join(work, name));

@@ -128,4 +128,20 @@ for pair in "calmora.scr studio.scr" "calmora-player studio-linux"; do
   echo "ok: the studio's $2 is calmora pack --player $1's, byte for byte, with its clip"
   exported=$((exported + 1))
 done
+if [ -f "$players/calmora-player" ]; then
+  # The photo was photo.jpg: the studio names the package after it, as pack after --name.
+  "$calmora" pack "$WORK/scene.ini" --deb --name photo --player "$players/calmora-player" -o "$WORK/packed.deb"
+  dpkg-deb --info "$WORK/studio.deb" >/dev/null || fail "dpkg-deb does not read the studio's package"
+  listing() { dpkg-deb -c "$1" | awk '{print $1, $2, $3, $6}'; }
+  diff <(listing "$WORK/packed.deb") <(listing "$WORK/studio.deb") || fail "the studio's package holds other files than pack --deb's"
+  diff <(dpkg-deb -f "$WORK/packed.deb") <(dpkg-deb -f "$WORK/studio.deb") || fail "the studio's control fields differ from pack --deb's"
+  mkdir "$WORK/deb"
+  dpkg-deb -x "$WORK/studio.deb" "$WORK/deb"
+  cmp "$WORK/deb/usr/libexec/xscreensaver/photo" "$WORK/studio-linux" || fail "the package's program is not the studio's Linux player"
+  if command -v lintian >/dev/null; then
+    tags() { lintian --tag-display-limit 0 "$1" 2>/dev/null | grep -E '^[EW]: ' | sed 's/^\([EW]: [^ ]*\) [^ ]*/\1/' | sort || true; }
+    diff <(tags "$WORK/packed.deb") <(tags "$WORK/studio.deb") || fail "lintian says other things of the studio's package than of pack --deb's"
+  fi
+  echo "ok: the studio's .deb has pack --deb's files, modes and control fields"
+fi
 [ $exported -eq 2 ] || echo "note: only $exported of the two bare players is built (MinGW-w64 or the Linux player missing)"

@@ -9,6 +9,7 @@
 #include "authoring/MaskColours.h"
 #include "authoring/MaskEncoder.h"
 #include "authoring/MaskPng.h"
+#include "authoring/SceneDebian.h"
 #include "authoring/SceneFolder.h"
 #include "platform/Cp1252.h"
 #include "platform/FileSystem.h"
@@ -150,6 +151,39 @@ std::vector<uint8_t> StudioSession::PackedOnto(std::span<const uint8_t> player) 
     std::vector<uint8_t> out(player.begin(), player.end());
     out.insert(out.end(), package.begin(), package.end());
     return out;
+}
+
+bool StudioSession::DebianTars(std::span<const uint8_t> player, const std::string& depends, const std::string& name,
+                               uint64_t mtime, std::vector<uint8_t>& controlTar, std::vector<uint8_t>& dataTar) {
+    SceneDeb deb;
+    deb.Name = DebName(name);
+    if (deb.Name.empty()) {
+        error_ = "the name '" + name + "' leaves no letter for a package name";
+        return false;
+    }
+    deb.Program = PackedOnto(player);
+    if (deb.Program.empty()) return false;
+    const std::string architecture = DebArchitecture(deb.Program);
+    if (architecture.empty()) {
+        error_ = "the Linux package needs the Linux player (an ELF program)";
+        return false;
+    }
+    deb.Version = "1.0";
+    deb.Title = TitleUtf8();
+    deb.Description = Cp1252ToUtf8(data_.Description);
+    deb.Depends = TrimmedDepends(depends);
+    const std::string control = DebControl(deb, architecture);
+    controlTar = WriteTar({{"./", 0755, {}}, {"./control", 0644, std::vector<uint8_t>(control.begin(), control.end())}}, mtime);
+    dataTar = WriteTar(DebDataEntries(deb), mtime);
+    return true;
+}
+
+std::vector<uint8_t> StudioSession::DebianPackage(std::vector<uint8_t> controlGz, std::vector<uint8_t> dataGz, uint64_t mtime) {
+    const std::string version = "2.0\n";
+    return WriteAr({{"debian-binary", std::vector<uint8_t>(version.begin(), version.end())},
+                    {"control.tar.gz", std::move(controlGz)},
+                    {"data.tar.gz", std::move(dataGz)}},
+                   mtime);
 }
 
 void StudioSession::CommitMask() {

@@ -72,6 +72,15 @@ public:
     // carries a scene.
     std::vector<uint8_t> PackedOnto(std::span<const uint8_t> player);
 
+    // The Linux package as `calmora pack --deb` makes it, in two steps around the page's gzip:
+    // DebianTars makes the control and data tars (the bare Linux player `player` with the scene
+    // appended, `depends` the Depends the build wrote beside it, the package named after `name`,
+    // dated `mtime`); DebianPackage puts the gzipped tars into the `ar` archive. False with
+    // Error() when the player or the name cannot serve.
+    bool DebianTars(std::span<const uint8_t> player, const std::string& depends, const std::string& name, uint64_t mtime,
+                    std::vector<uint8_t>& controlTar, std::vector<uint8_t>& dataTar);
+    static std::vector<uint8_t> DebianPackage(std::vector<uint8_t> controlGz, std::vector<uint8_t> dataGz, uint64_t mtime);
+
     // Painting: the studio draws on the editor (MaskEditor's operations, Begin, Revert, Undo,
     // Redo) and calls CommitMask when a stroke ends, which hands the mask to the engine. A region
     // painted for the first time whose wave record has no period gets kDefaultWave, so that it
