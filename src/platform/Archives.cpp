@@ -1,5 +1,6 @@
 #include "platform/Archives.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
@@ -17,7 +18,8 @@ void Octal(uint8_t* field, size_t width, uint64_t value) {
 
 void Text(uint8_t* field, size_t width, const std::string& text) {
     if (text.size() > width) throw std::length_error("tar: '" + text + "' is too long for its field");
-    std::memcpy(field, text.data(), text.size());
+    // A field filled to its width holds no NUL: tar allows that.
+    std::copy(text.begin(), text.end(), field);
 }
 
 // An ar header field: the text left-aligned, padded with spaces.
@@ -53,8 +55,8 @@ std::vector<uint8_t> WriteTar(const std::vector<TarEntry>& entries, uint64_t mti
         Octal(h + 136, 12, mtime);
         std::memset(h + 148, ' ', 8);
         h[156] = folder ? '5' : '0';
-        std::memcpy(h + 257, "ustar", 6);
-        std::memcpy(h + 263, "00", 2);
+        Text(h + 257, 6, "ustar");  // and the NUL the header was cleared to
+        Text(h + 263, 2, "00");
         Text(h + 265, 32, "root");
         Text(h + 297, 32, "root");
         Text(h + 345, 155, prefix);
