@@ -274,7 +274,7 @@ bool Soak(const SoakOptions& o, int weatherKind) {
         check(engine.Width == o.Width && engine.Height == o.Height, "the scene is fitted to the screen");
         check(engine.WeatherOn, "the weather is on");
         for (int i = 0; i < form.Project->SoundCount(); ++i) {
-            const TSoundState& s = form.SoundStates[static_cast<size_t>(i)];
+            const TSoundState& s = form.Sounds.State(i);
             const TSoundEntry& e = form.Project->Sounds[static_cast<size_t>(i)];
             if (!s.Active || s.ClipIndex < 0) continue;
             ChannelRecord& r = audio.Channels[static_cast<size_t>(s.ClipIndex)];

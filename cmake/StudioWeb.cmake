@@ -103,6 +103,11 @@ if(TARGET calmora-player)
   add_custom_command(OUTPUT ${CALMORA_STUDIO_DIR}/players/calmora-player
     COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:calmora-player> ${CALMORA_STUDIO_DIR}/players/calmora-player
     DEPENDS calmora-player)
+  # Its Debian Depends (cmake/Install.cmake writes it), for the Linux package the page makes.
+  list(APPEND _players ${CALMORA_STUDIO_DIR}/players/calmora-player.depends)
+  add_custom_command(OUTPUT ${CALMORA_STUDIO_DIR}/players/calmora-player.depends
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/calmora-player.depends ${CALMORA_STUDIO_DIR}/players/calmora-player.depends
+    DEPENDS ${CMAKE_BINARY_DIR}/calmora-player.depends)
 endif()
 if(CALMORA_WINDOWS)
   list(APPEND _players ${CALMORA_STUDIO_DIR}/players/calmora.scr)

@@ -120,10 +120,7 @@ int PackCommand(const ParsedLine& line) {
                          player.c_str());
             return 1;
         }
-        package.Depends.assign(depends.begin(), depends.end());
-        while (!package.Depends.empty() && (package.Depends.back() == '\n' || package.Depends.back() == ' ')) {
-            package.Depends.pop_back();
-        }
+        package.Depends = TrimmedDepends(std::string(depends.begin(), depends.end()));
         package.Program = std::move(bytes);
         std::string error;
         if (!WriteSceneDeb(package, out, error)) {

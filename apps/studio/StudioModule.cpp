@@ -2,6 +2,7 @@
 // module holds one session, the scene being edited in this page, and the buffers it hands out.
 #include <emscripten/emscripten.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -16,6 +17,7 @@ struct Module {
     calmora::StudioSession Session;
     std::vector<uint8_t> Buffer;  // the last overlay, mask picture or project file handed out
     std::string Text;             // the last text handed out
+    std::array<std::vector<uint8_t>, 2> Tars;  // the Linux package's control and data tars
 };
 
 Module& State() {
@@ -88,6 +90,31 @@ EMSCRIPTEN_KEEPALIVE int studio_height() { return Session().Height(); }
 // The project file with the mask as painted; its size is studio_buffer_size().
 EMSCRIPTEN_KEEPALIVE const uint8_t* studio_project_file() {
     State().Buffer = Session().ProjectFile();
+    return State().Buffer.data();
+}
+
+// The Linux package, step one: the control and data tars for the page to gzip, taken with
+// studio_deb_tar(0 or 1) and studio_deb_tar_size(0 or 1). 0 with studio_error() on failure.
+EMSCRIPTEN_KEEPALIVE int studio_deb_tars(const uint8_t* player, int size, const char* depends, const char* name, double mtime) {
+    const std::span<const uint8_t> bytes(player, size > 0 ? static_cast<size_t>(size) : 0);
+    return Session().DebianTars(bytes, depends, name, static_cast<uint64_t>(mtime), State().Tars[0], State().Tars[1]) ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE const uint8_t* studio_deb_tar(int which) { return State().Tars[which == 0 ? 0 : 1].data(); }
+
+EMSCRIPTEN_KEEPALIVE int studio_deb_tar_size(int which) { return static_cast<int>(State().Tars[which == 0 ? 0 : 1].size()); }
+
+// Step two: the gzipped tars into the package; its size is studio_buffer_size().
+EMSCRIPTEN_KEEPALIVE const uint8_t* studio_deb(const uint8_t* control, int controlSize, const uint8_t* data, int dataSize, double mtime) {
+    State().Tars[0].clear();
+    State().Tars[1].clear();
+    State().Buffer = calmora::StudioSession::DebianPackage(Bytes(control, controlSize), Bytes(data, dataSize), static_cast<uint64_t>(mtime));
+    return State().Buffer.data();
+}
+
+// The scene folder as a zip; its size is studio_buffer_size().
+EMSCRIPTEN_KEEPALIVE const uint8_t* studio_scene_zip() {
+    State().Buffer = Session().SceneFolderZip();
     return State().Buffer.data();
 }
 
@@ -164,5 +191,45 @@ EMSCRIPTEN_KEEPALIVE int studio_set_weather(int field, int value) { return Sessi
 EMSCRIPTEN_KEEPALIVE int studio_set_texts(const char* title, const char* description) {
     return Session().SetTexts(title, description) ? 1 : 0;
 }
+
+// ---- sounds (fields numbered as in backends/web/StudioSession.h) ----
+
+// A WAV clip's bytes and its file name; 0 with studio_error() naming the file and what to do.
+EMSCRIPTEN_KEEPALIVE int studio_add_sound(const uint8_t* data, int size, const char* name) {
+    return Session().AddSound(Bytes(data, size), name) ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int studio_remove_sound(int index) { return Session().RemoveSound(index) ? 1 : 0; }
+
+EMSCRIPTEN_KEEPALIVE int studio_sound_count() { return Session().SoundCount(); }
+
+EMSCRIPTEN_KEEPALIVE const char* studio_sound_name(int index) {
+    State().Text = Session().SoundNameUtf8(index);
+    return State().Text.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE int studio_sound(int index, int field) { return Session().SoundField(index, field); }
+
+EMSCRIPTEN_KEEPALIVE int studio_set_sound(int index, int field, int value) {
+    return Session().SetSoundField(index, field, value) ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void studio_sound_on(int on) { Session().SetSoundOn(on != 0); }
+
+// What the schedule asked of the channels since the last call: studio_command_count() requests of
+// three 32-bit numbers each (kind, channel, volume), taken with studio_commands_taken().
+EMSCRIPTEN_KEEPALIVE const int32_t* studio_commands() {
+    static_assert(sizeof(calmora::SoundCommand) == 3 * sizeof(int32_t));
+    return reinterpret_cast<const int32_t*>(Session().Audio().Commands().data());
+}
+
+EMSCRIPTEN_KEEPALIVE int studio_command_count() { return static_cast<int>(Session().Audio().Commands().size()); }
+
+EMSCRIPTEN_KEEPALIVE void studio_commands_taken() { Session().Audio().ClearCommands(); }
+
+// The WAV bytes a channel holds; their size is studio_clip_size(channel).
+EMSCRIPTEN_KEEPALIVE const uint8_t* studio_clip(int channel) { return Session().Audio().Clip(channel).data(); }
+
+EMSCRIPTEN_KEEPALIVE int studio_clip_size(int channel) { return static_cast<int>(Session().Audio().Clip(channel).size()); }
 
 }  // extern "C"

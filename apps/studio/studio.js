@@ -28,6 +28,11 @@
     $('rotate').hidden = true;
   }
 
+  function isWav(bytes) {
+    const text = (from) => String.fromCharCode(...bytes.subarray(from, from + 4));
+    return bytes.length >= 12 && text(0) === 'RIFF' && text(8) === 'WAVE';
+  }
+
   function isJpeg(bytes) {
     return bytes.length >= 3 && bytes[0] === 0xff && bytes[1] === 0xd8 && bytes[2] === 0xff;
   }
@@ -105,6 +110,7 @@
     const before = performance.now();
     module._studio_step(now());
     const stepMs = performance.now() - before;
+    playRequests();
     draw();
     count(stepMs, time);
     requestAnimationFrame(animate);
@@ -143,6 +149,10 @@
       say(file.name + ' cannot be read (' + e.message + '): choose it again.', true);
       return;
     }
+    if (isWav(bytes) && width !== 0) {
+      addSound(bytes, file.name);
+      return;
+    }
     const photo = isJpeg(bytes);
     const opener = photo ? module._studio_open_photo : module._studio_open_scene;
     if (withBytes(bytes, file.name, opener) !== 1) {
@@ -165,6 +175,7 @@
     $('title').value = title;
     $('description').value = module.UTF8ToString(module._studio_description());
     refreshTuning();
+    refreshSounds();
     document.body.dataset.scene = file.name;
   }
 
@@ -522,6 +533,156 @@
   $('title').addEventListener('input', setTexts);
   $('description').addEventListener('input', setTexts);
 
+  // ---- sounds: the list is the module's; Web Audio plays what its schedule asks ----
+
+  const playModes = ['loop from the start', 'random waits (min to max s)', 'every min s'];
+  const soundFields = [['PlayMode', 0], ['MinInterval', 1], ['MaxInterval', 2]];
+
+  function refreshSounds() {
+    const list = $('sounds');
+    list.replaceChildren();
+    const count = module._studio_sound_count();
+    for (let i = 0; i < count; i += 1) {
+      const item = document.createElement('li');
+      item.dataset.sound = i;
+      const name = document.createElement('span');
+      name.textContent = module.UTF8ToString(module._studio_sound_name(i));
+      const mode = document.createElement('select');
+      mode.dataset.field = 'PlayMode';
+      playModes.forEach((text, value) => mode.add(new Option(text, String(value))));
+      mode.value = String(module._studio_sound(i, 0));
+      mode.addEventListener('change', () => module._studio_set_sound(i, 0, Number(mode.value)));
+      item.append(name, mode);
+      for (const [field, number] of soundFields.slice(1)) {
+        const box = document.createElement('input');
+        box.type = 'number';
+        box.min = 0;
+        box.dataset.field = field;
+        box.title = field === 'MinInterval' ? 'Min interval (s)' : 'Max interval (s)';
+        box.value = module._studio_sound(i, number);
+        box.addEventListener('change', () => {
+          const ok = module._studio_set_sound(i, number, Math.trunc(Number(box.value))) === 1;
+          box.classList.toggle('rejected', !ok);
+          if (ok) box.value = module._studio_sound(i, number);
+        });
+        item.append(box);
+      }
+      const remove = document.createElement('button');
+      remove.textContent = 'Remove';
+      remove.addEventListener('click', () => {
+        module._studio_remove_sound(i);
+        refreshSounds();
+      });
+      item.append(remove);
+      list.append(item);
+    }
+    document.body.dataset.sounds = String(count);
+  }
+
+  function addSound(bytes, name) {
+    if (withBytes(bytes, name, module._studio_add_sound) !== 1) {
+      failure();
+      return;
+    }
+    refreshSounds();
+    say('Sound ' + name + ' added.');
+  }
+
+  $('add-sound').addEventListener('change', async (event) => {
+    const file = event.target.files[0];
+    event.target.value = '';
+    if (!file || width === 0) return;
+    try {
+      addSound(new Uint8Array(await file.arrayBuffer()), file.name);
+    } catch (e) {
+      say(file.name + ' cannot be read (' + e.message + '): choose it again.', true);
+    }
+  });
+
+  // The eight channels: each holds a decoded clip, and, like the players' channels, a Play on a
+  // playing channel lets it go on and a stopped one resumes where it stopped.
+  let audio = null;
+  const channels = [];
+  let played = 0;
+  function channel(k) {
+    if (!channels[k]) channels[k] = { buffer: null, source: null, offset: 0, startedAt: 0, wanted: null };
+    return channels[k];
+  }
+  function silence(c) {
+    if (!c.source) return;
+    const elapsed = audio.currentTime - c.startedAt + c.offset;
+    c.offset = c.buffer ? elapsed % c.buffer.duration : 0;
+    c.source.onended = null;
+    c.source.stop();
+    c.source = null;
+  }
+  // Starts the play the channel was asked for, once its clip is decoded.
+  function sound(c) {
+    if (!c.wanted || !c.buffer || c.source) return;
+    const gain = audio.createGain();
+    gain.gain.value = Math.pow(10, c.wanted.volume / 2000);  // hundredths of a decibel
+    const source = audio.createBufferSource();
+    source.buffer = c.buffer;
+    source.loop = c.wanted.loop;
+    source.connect(gain).connect(audio.destination);
+    source.onended = () => { if (c.source === source) { c.source = null; c.offset = 0; } };
+    source.start(0, c.offset);
+    c.source = source;
+    c.startedAt = audio.currentTime;
+    c.wanted = null;
+  }
+  function playRequests() {
+    const count = module._studio_command_count();
+    if (count === 0) return;
+    const words = new Int32Array(module.HEAPU8.buffer, module._studio_commands(), count * 3).slice();
+    module._studio_commands_taken();
+    for (let i = 0; i < count; i += 1) {
+      const [kind, k, volume] = words.subarray(3 * i, 3 * i + 3);
+      const c = channel(k);
+      if (kind === 0) {
+        const at = module._studio_clip(k);
+        const clip = module.HEAPU8.slice(at, at + module._studio_clip_size(k));
+        if (audio) silence(c);
+        c.buffer = null;
+        c.offset = 0;
+        c.wanted = null;
+        if (audio) {
+          audio.decodeAudioData(clip.buffer).then((b) => {
+            c.buffer = b;
+            sound(c);  // a play asked for before the clip was decoded
+          }, () => {});
+        }
+      } else if (kind === 1) {
+        c.wanted = null;
+        if (audio) silence(c);
+      } else {
+        played += 1;
+        document.body.dataset.played = String(played);
+        if (!audio) continue;
+        if (c.source) {
+          c.source.loop = kind === 3;
+        } else {
+          c.wanted = { loop: kind === 3, volume };
+          sound(c);
+        }
+      }
+    }
+  }
+
+  $('sound-on').addEventListener('change', () => {
+    const on = $('sound-on').checked;
+    if (on && !audio) {
+      try {
+        audio = new AudioContext();
+      } catch (e) {
+        say('This browser cannot play sound (' + e.message + '); the sounds are still kept in the scene.', true);
+      }
+    }
+    if (!on && audio) for (const c of channels) if (c) silence(c);
+    module._studio_sound_on(on ? 1 : 0);
+    playRequests();
+  });
+
   // ---- the mask as a PNG, the project file ----
 
   function download(blob, name) {
@@ -554,6 +715,14 @@
     download(new Blob([bytes], { type: 'application/octet-stream' }), sceneName + '.qvp');
   });
 
+  $('export-zip').addEventListener('click', () => {
+    if (width === 0) return;
+    const file = module._studio_scene_zip();
+    const bytes = module.HEAPU8.slice(file, file + module._studio_buffer_size());
+    download(new Blob([bytes], { type: 'application/zip' }), sceneName + '.zip');
+    say('Downloaded ' + sceneName + '.zip: unzipped, calmora pack takes its scene.ini.');
+  });
+
   // A finished screensaver: the bare player served beside the page (players/), with the scene
   // appended by the module as `calmora pack --player` appends it.
   async function exportOnto(player, name, note) {
@@ -577,6 +746,49 @@
     download(new Blob([module.HEAPU8.slice(packed, packed + size)], { type: 'application/octet-stream' }), name);
     say('Downloaded ' + name + '. ' + note);
   }
+  async function served(name) {
+    const response = await fetch('players/' + name);
+    if (!response.ok) throw new Error(name + ': HTTP ' + response.status);
+    return new Uint8Array(await response.arrayBuffer());
+  }
+
+  async function gzip(bytes) {
+    const stream = new Blob([bytes]).stream().pipeThrough(new CompressionStream('gzip'));
+    return new Uint8Array(await new Response(stream).arrayBuffer());
+  }
+
+  // The Linux package as `calmora pack --deb` makes it: the module writes the tars and the `ar`
+  // archive, the browser gzips.
+  $('export-deb').addEventListener('click', async () => {
+    if (width === 0) return;
+    let player;
+    let depends;
+    try {
+      player = await served('calmora-player');
+      depends = new TextDecoder().decode(await served('calmora-player.depends'));
+    } catch (e) {
+      say('The bare Linux player and its Depends are not served beside this page (' + e.message +
+          '): run calmora studio from a build that made them.', true);
+      return;
+    }
+    const mtime = Math.floor(Date.now() / 1000);
+    const made = withBytes(player, depends, (data, length, dependsPtr) =>
+      withString(sceneName, (namePtr) => module._studio_deb_tars(data, length, dependsPtr, namePtr, mtime)));
+    if (made !== 1) {
+      failure('calmora-player: ');
+      return;
+    }
+    const tar = (which) => module.HEAPU8.slice(module._studio_deb_tar(which), module._studio_deb_tar(which) + module._studio_deb_tar_size(which));
+    const control = await gzip(tar(0));
+    const data = await gzip(tar(1));
+    const deb = withBytes(control, '', (controlPtr) => withBytes(data, '', (dataPtr) => {
+      const at = module._studio_deb(controlPtr, control.length, dataPtr, data.length, mtime);
+      return module.HEAPU8.slice(at, at + module._studio_buffer_size());
+    }));
+    download(new Blob([deb], { type: 'application/vnd.debian.binary-package' }), sceneName + '.deb');
+    say('Downloaded ' + sceneName + '.deb: sudo apt install ./' + sceneName + '.deb, then choose it in XScreenSaver.');
+  });
+
   $('export-scr').addEventListener('click', () => exportOnto('calmora.scr', sceneName + '.scr',
     'On Windows: right-click it and choose Install (or Test).'));
   $('export-linux').addEventListener('click', () => exportOnto('calmora-player', sceneName,

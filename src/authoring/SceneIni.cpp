@@ -214,26 +214,6 @@ std::string UnescapeText(const std::string& text) {
     return out;
 }
 
-std::string EscapeText(const std::string& text) {
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-            out += "\\n";
-            ++i;
-        } else if (c == '\\') {
-            out += "\\\\";
-        } else if (c < 0x20 || c == 0x7F || ((i == 0 || i + 1 == text.size()) && (c == ' ' || c == '\t'))) {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X", c);
-            out += hex;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out;
-}
-
 AuthoredScene ReadAuthoredScene(const std::string& iniPath, const AuthoringOptions& options) {
     Reader reader(iniPath);
     reader.Load();

@@ -36,6 +36,5 @@ AuthoredScene ReadAuthoredScene(const std::string& iniPath, const AuthoringOptio
 
 // "\n" is a line break (CR LF), "\\" a backslash, "\xHH" any other byte.
 std::string UnescapeText(const std::string& text);
-std::string EscapeText(const std::string& text);
 
 }  // namespace calmora

@@ -433,78 +433,33 @@ void TfmStndAlneScr::FormDestroy() { FrameBitmap.reset(); }
 
 void TfmStndAlneScr::InitSoundSchedule() {
     if (!Project || !SoundEffect) return;
-    try {
-        const int soundCount = Project->SoundCount();
-        for (int i = 0; i < soundCount; ++i) {
-            TSoundState& state = SoundStates[static_cast<size_t>(i)];
-            const TSoundEntry& entry = Project->Sounds[static_cast<size_t>(i)];
-            state.Active = false;
-            state.PlayedOnce = false;
-            state.StartTick = services_.Ticks.Now();
-            state.ClipIndex = -1;
-            // Sound i's clip is package entry i + 2: a file, or bytes when the scene is in memory.
-            const bool inMemory = packedScene_ && packedScene_->InMemory();
-            const std::span<const uint8_t> clip = inMemory ? packedScene_->EntryInMemory(i + 2) : std::span<const uint8_t>();
-            if (inMemory ? clip.empty() : !FileExists(entry.Name())) continue;
-            state.Active = true;
-            try {
-                state.ClipIndex = SoundEffect->Count();
-                if (inMemory) {
-                    SoundEffect->AddSoundBytes(entry.Name(), clip);
-                } else {
-                    SoundEffect->AddSound(entry.Name());
-                }
-                if (entry.PlayMode == 1) state.WaitSeconds = RandomRange(entry.MinInterval, entry.MaxInterval);
-            } catch (const std::exception&) {
-                // a clip that cannot be loaded stays silent
-                state.Active = false;
-            }
+    const std::span<const TSoundEntry> entries(Project->Sounds.data(), static_cast<size_t>(Project->SoundCount()));
+    Sounds.Begin(entries, services_.Ticks, [this, &entries](int i) {
+        // Sound i's clip is package entry i + 2: a file, or bytes when the scene is in memory.
+        const TSoundEntry& entry = entries[static_cast<size_t>(i)];
+        const bool inMemory = packedScene_ && packedScene_->InMemory();
+        const std::span<const uint8_t> clip = inMemory ? packedScene_->EntryInMemory(i + 2) : std::span<const uint8_t>();
+        if (inMemory ? clip.empty() : !FileExists(entry.Name())) return -1;
+        const int index = SoundEffect->Count();
+        if (inMemory) {
+            SoundEffect->AddSoundBytes(entry.Name(), clip);
+        } else {
+            SoundEffect->AddSound(entry.Name());
         }
-    } catch (const std::exception&) {
-        // sounds are extras: the show runs without them
-    }
+        return index;
+    });
 }
 
 void TfmStndAlneScr::UpdateSoundSchedule() {
     if (!Project || !SoundEffect) return;
+    const std::span<const TSoundEntry> entries(Project->Sounds.data(), static_cast<size_t>(Project->SoundCount()));
     try {
-        const int soundCount = Project->SoundCount();
-        for (int i = 0; i < soundCount; ++i) {
-            TSoundState& state = SoundStates[static_cast<size_t>(i)];
-            const uint32_t now = services_.Ticks.Now();
-            // Whole seconds since the wait began, from the unsigned difference of the wrapping
-            // counter: a wait that straddles the wrap runs out on time.
-            const int64_t elapsed = TicksSince(state.StartTick, now) / 1000;
-            if (!state.Active) continue;
-            const TSoundEntry& entry = Project->Sounds[static_cast<size_t>(i)];
-            bool due = false;
-            switch (entry.PlayMode) {
-                case 0:
-                    due = !state.PlayedOnce;
-                    state.PlayedOnce = true;
-                    break;
-                case 1:
-                    if (elapsed >= state.WaitSeconds) {
-                        due = true;
-                        state.StartTick = now;
-                        state.WaitSeconds = RandomRange(entry.MinInterval, entry.MaxInterval);
-                    }
-                    break;
-                case 2:
-                    if (elapsed >= entry.MinInterval) {
-                        due = true;
-                        state.StartTick = now;
-                    }
-                    break;
-                default:
-                    break;
-            }
-            if (!due) continue;
-            SoundEffect->Play(state.ClipIndex, entry.PlayMode == 0);
+        Sounds.Update(entries, services_.Ticks, [this](int clip, bool loop) {
+            SoundEffect->Play(clip, loop);
             services_.View.ProcessMessages();
             // A close handled there has freed the project and the player: touch nothing more.
-            if (Tag == -1) return;
-        }
+            return Tag != -1;
+        });
     } catch (const std::exception&) {
         // sounds are extras: the show runs without them
     }

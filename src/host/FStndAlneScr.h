@@ -19,6 +19,7 @@
 #include "platform/TickSource.h"
 #include "scene/uQVProject.h"
 #include "sound/AudioDevice.h"
+#include "sound/SoundSchedule.h"
 #include "sound/uSoundEffect.h"
 
 namespace calmora {
@@ -104,7 +105,7 @@ public:
     std::unique_ptr<TProject> Project;
     std::string TempWaveFile;
     std::string TempProjectFile;
-    std::array<TSoundState, kSoundSlots> SoundStates{};
+    SoundSchedule Sounds;
     std::string TempDir;
     std::unique_ptr<TSoundEffect> SoundEffect;
     std::unique_ptr<Bitmap32> FrameBitmap;  // windowed form only

@@ -7,6 +7,7 @@
 #include "authoring/MaskEncoder.h"
 #include "authoring/Png.h"
 #include "authoring/ProjectWriter.h"
+#include "authoring/SceneFolder.h"
 #include "authoring/SceneIni.h"
 #include "authoring/Unpack.h"
 #include "platform/FileSystem.h"

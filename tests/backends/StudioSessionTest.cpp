@@ -4,10 +4,14 @@
 #include <algorithm>
 
 #include "authoring/DemoScene.h"
+#include "authoring/Png.h"
 #include "authoring/SceneIni.h"
 #include "backends/web/StudioSession.h"
+#include "platform/FileSystem.h"
 #include "platform/Jpeg.h"
 #include "platform/Orientation.h"
+#include "platform/Wav.h"
+#include "platform/Zip.h"
 #include "scene/MemoryScene.h"
 #include "scene/uFileIO.h"
 #include "scene/uProjectExtractor.h"
@@ -268,6 +272,147 @@ TEST(StudioSession, TuningReachesTheEngineAndTheProjectFile) {
     EXPECT_EQ(stored.Weather->Angle, 80);
     EXPECT_EQ(stored.Description, "one\r\ntwo");
     EXPECT_EQ(stored.Title, "Lac d\x92\xE9t\xE9");
+}
+
+}  // namespace
+}  // namespace calmora
+
+namespace calmora {
+namespace {
+
+// Sounds as `pack` takes them: a PCM clip named by its file, converted when it is wider than 16
+// bits; anything else refused with the file named and what to do, the scene as it was.
+TEST(StudioSession, SoundsAreTakenAsPackTakesThem) {
+    StudioSession session;
+    ASSERT_TRUE(session.OpenPhoto(test::JpegOf(test::PatternPicture(40, 30)), "photo.jpg")) << session.Error();
+    const std::vector<uint8_t> pcm = test::WavOf(1, 16, 1, 8000, std::vector<uint8_t>(64, 0));
+    ASSERT_TRUE(session.AddSound(pcm, "waves.wav")) << session.Error();
+    ASSERT_TRUE(session.AddSound(test::WavOf(1, 24, 1, 8000, std::vector<uint8_t>(48, 0)), "wide.wav")) << session.Error();
+
+    struct Refused {
+        std::vector<uint8_t> Bytes;
+        const char* Name;
+    };
+    const std::vector<Refused> refused = {
+        {test::WavOf(2, 4, 1, 8000, std::vector<uint8_t>(64, 0)), "adpcm.wav"},
+        {std::vector<uint8_t>(100, 0x41), "junk.wav"},
+    };
+    for (const Refused& r : refused) {
+        EXPECT_FALSE(session.AddSound(r.Bytes, r.Name));
+        EXPECT_EQ(session.Error().rfind(r.Name, 0), 0u) << session.Error();
+        EXPECT_NE(session.Error().find("PCM WAV"), std::string::npos) << session.Error();
+    }
+    ASSERT_EQ(session.SoundCount(), 2);
+    EXPECT_EQ(session.SoundNameUtf8(0), "waves.wav");
+    EXPECT_TRUE(session.SetSoundField(1, kPlayMode, 2));
+    EXPECT_TRUE(session.SetSoundField(1, kMinInterval, 5));
+    EXPECT_FALSE(session.SetSoundField(1, kPlayMode, 3));
+    EXPECT_FALSE(session.SetSoundField(1, kMaxInterval, -1));
+    EXPECT_FALSE(session.SetSoundField(2, kPlayMode, 0)) << "no third sound";
+
+    const ProjectFileData stored = ReadProjectFileData(session.ProjectFile());
+    EXPECT_EQ(stored.Sounds[0].Name(), "waves.wav");
+    EXPECT_EQ(stored.Sounds[1].Name(), "wide.wav");
+    EXPECT_EQ(stored.Sounds[1].PlayMode, 2);
+    EXPECT_EQ(stored.Sounds[1].MinInterval, 5);
+    const MemoryScene packed(session.PackedOnto(std::vector<uint8_t>(100, 0x4D)), "packed");
+    ASSERT_EQ(packed.EntryCount(), 4);
+    EXPECT_TRUE(std::ranges::equal(packed.Entry(2), pcm));
+    EXPECT_EQ(ParseWav(packed.Entry(3).data(), packed.Entry(3).size()).BitsPerSample, 16) << "converted as pack converts";
+
+    ASSERT_TRUE(session.RemoveSound(0));
+    ASSERT_EQ(session.SoundCount(), 1);
+    EXPECT_EQ(session.SoundNameUtf8(0), "wide.wav");
+    EXPECT_EQ(MemoryScene(session.PackedOnto(std::vector<uint8_t>(100, 0x4D)), "packed").EntryCount(), 3);
+}
+
+// The preview's sounds follow the players' schedule on the preview's clock: a looping clip at
+// once, a fixed-interval clip every MinInterval seconds; off, nothing is asked of the channels.
+TEST(StudioSession, SoundsPlayOnThePlayersSchedule) {
+    StudioSession session;
+    ASSERT_TRUE(session.OpenPhoto(test::JpegOf(test::PatternPicture(40, 30)), "photo.jpg")) << session.Error();
+    const std::vector<uint8_t> pcm = test::WavOf(1, 16, 1, 8000, std::vector<uint8_t>(64, 0));
+    ASSERT_TRUE(session.AddSound(pcm, "loop.wav"));
+    ASSERT_TRUE(session.AddSound(pcm, "bell.wav"));
+    ASSERT_TRUE(session.SetSoundField(1, kPlayMode, 2));
+    ASSERT_TRUE(session.SetSoundField(1, kMinInterval, 2));
+    session.Start(1, 0);
+    for (uint32_t t = 100; t <= 5000; t += 100) session.StepTo(t);
+    EXPECT_TRUE(session.Audio().Commands().empty()) << "sound is off at first";
+
+    session.Start(1, 0);
+    session.SetSoundOn(true);
+    std::vector<std::pair<uint32_t, SoundCommand>> plays;
+    for (uint32_t t = 100; t <= 5000; t += 100) {
+        session.StepTo(t);
+        for (const SoundCommand& c : session.Audio().Commands()) {
+            if (c.Kind >= SoundCommand::kPlayOnce) plays.emplace_back(t, c);
+        }
+        session.Audio().ClearCommands();
+    }
+    ASSERT_EQ(plays.size(), 3u);
+    EXPECT_EQ(plays[0].first, 100u);
+    EXPECT_EQ(plays[0].second.Kind, SoundCommand::kPlayLoop);
+    EXPECT_EQ(plays[0].second.Channel, 0);
+    EXPECT_EQ(plays[0].second.HundredthsOfDb, -800);
+    EXPECT_EQ(plays[1].first, 2000u);
+    EXPECT_EQ(plays[1].second.Kind, SoundCommand::kPlayOnce);
+    EXPECT_EQ(plays[1].second.Channel, 1);
+    EXPECT_EQ(plays[2].first, 4000u);
+    EXPECT_TRUE(std::ranges::equal(session.Audio().Clip(1), pcm));
+}
+
+}  // namespace
+}  // namespace calmora
+
+namespace calmora {
+namespace {
+
+// The entries of a zip of stored entries, read by their local headers (CRC checked).
+std::vector<ZipEntry> Unzip(const std::vector<uint8_t>& zip) {
+    const auto u16 = [&zip](size_t at) { return static_cast<uint32_t>(zip.at(at) | zip.at(at + 1) << 8); };
+    const auto u32 = [&](size_t at) { return u16(at) | u16(at + 2) << 16; };
+    std::vector<ZipEntry> entries;
+    size_t at = 0;
+    while (u32(at) == 0x04034B50u) {
+        EXPECT_EQ(u16(at + 8), 0u) << "stored";
+        const uint32_t size = u32(at + 18);
+        const size_t name = at + 30;
+        const size_t data = name + u16(at + 26) + u16(at + 28);
+        ZipEntry e{std::string(zip.begin() + static_cast<std::ptrdiff_t>(name), zip.begin() + static_cast<std::ptrdiff_t>(name + u16(at + 26))),
+                   std::vector<uint8_t>(zip.begin() + static_cast<std::ptrdiff_t>(data), zip.begin() + static_cast<std::ptrdiff_t>(data + size))};
+        EXPECT_EQ(Crc32(e.Bytes), u32(at + 14)) << e.Name;
+        entries.push_back(std::move(e));
+        at = data + size;
+    }
+    EXPECT_EQ(u32(at), 0x02014B50u) << "the central directory follows";
+    return entries;
+}
+
+TEST(StudioSession, TheZippedFolderPacksIntoTheSameProject) {
+    EXPECT_EQ(Crc32(std::vector<uint8_t>{'1', '2', '3', '4', '5', '6', '7', '8', '9'}), 0xCBF43926u);
+    StudioSession session;
+    ASSERT_TRUE(session.OpenPhoto(test::JpegOf(test::PatternPicture(40, 30)), "photo.jpg")) << session.Error();
+    session.Mask().Begin();
+    session.Mask().Below(20, 4);
+    session.CommitMask();
+    ASSERT_TRUE(session.SetTexts("Lake \\ at noon ", "two\nlines"));
+    ASSERT_TRUE(session.AddSound(test::WavOf(1, 16, 1, 8000, std::vector<uint8_t>(64, 0)), "waves.wav"));
+    ASSERT_TRUE(session.SetSoundField(0, kPlayMode, 1));
+    ASSERT_TRUE(session.SetSoundField(0, kMaxInterval, 9));
+
+    test::TempDir dir;
+    std::vector<std::string> names;
+    for (const ZipEntry& e : Unzip(session.SceneFolderZip())) {
+        names.push_back(e.Name);
+        ASSERT_TRUE(WriteWholeFile(dir / e.Name, e.Bytes.data(), e.Bytes.size()));
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"scene.ini", "picture.jpg", "thumbnail.jpg", "mask.png", "sound1.wav"}));
+    const Bitmap32 mask = ReadPng(dir / "mask.png");
+    EXPECT_EQ(ColorToRegion(mask.Pixel(10, 19)), 0);
+    EXPECT_EQ(ColorToRegion(mask.Pixel(10, 20)), 4);
+    const AuthoredScene scene = ReadAuthoredScene(dir / "scene.ini", AuthoringOptions{});
+    EXPECT_EQ(WriteProjectFile(scene.Project), session.ProjectFile());
 }
 
 }  // namespace

@@ -106,7 +106,7 @@ TEST(SoundSchedule, SoundOffLoadsAndPlaysNothing) {
     const auto times = PlayTimes(rig, {{0, 0, 0}, {2, 0, 0}}, 2);
     EXPECT_TRUE(times.empty());
     EXPECT_EQ(rig.Log.StartingWith("Load").size(), 0u);
-    EXPECT_FALSE(rig.Form->SoundStates[0].Active);
+    EXPECT_FALSE(rig.Form->Sounds.State(0).Active);
 }
 
 TEST(SoundSchedule, APackageWithoutClipsEmptiesTheSoundList) {

@@ -2,7 +2,7 @@
 // and animates it on the preview canvas, keeps the open scene when a file fails with a message
 // naming it, opens a photo (WORK/photo.jpg), paints water on it with the lasso and the wand,
 // undoes and redoes, tunes it, and downloads the project file and the mask (WORK/studio.qvp,
-// WORK/mask.png) and, when STUDIO_PLAYERS is set, the screensavers (WORK/studio.scr,
+// WORK/mask.png, WORK/studio.zip) and the screensavers onto the players STUDIO_PLAYERS lists (WORK/studio.scr,
 // WORK/studio-linux) for the shell to check. Screenshots go to WORK.
 // Usage: node browser_test.js PLAYWRIGHT_DIR URL DEMO_DIR WORK
 'use strict';
@@ -136,10 +136,27 @@ async function main() {
     check(await page.locator('#weather-controls [data-field=Opacity] input.rejected').count() === 1, 'an opacity of 11 is refused');
     await page.screenshot({ path: path.join(work, 'studio-tuned.png') });
 
-    const exports = [['#export-project', 'studio.qvp'], ['#export-mask', 'mask.png']];
-    if (process.env.STUDIO_PLAYERS) {
-      exports.push(['#export-scr', 'studio.scr'], ['#export-linux', 'studio-linux']);
-    }
+    // Sounds: a clip that is no PCM is refused with its name and what to do, the scene as it was;
+    // a PCM clip every second, heard on the players' schedule once the sound is switched on.
+    await page.setInputFiles('#add-sound', path.join(work, 'compressed.wav'));
+    await until(async () => (await status()).includes('compressed.wav'), 'the message about compressed.wav');
+    check((await status()).includes('PCM WAV') && await page.locator('#status.error').count() === 1,
+          'a compressed WAV is refused with what to do: ' + await status());
+    check(await page.locator('#sounds li').count() === 0, 'the refused clip is not in the list');
+    await page.setInputFiles('#add-sound', path.join(work, 'chime.wav'));
+    await page.waitForSelector('body[data-sounds="1"]', { timeout: waitMs });
+    await page.selectOption('#sounds li [data-field=PlayMode]', '2');
+    await page.fill('#sounds li [data-field=MinInterval]', '1');
+    await page.locator('#sounds li [data-field=MinInterval]').press('Enter');
+    await page.check('#sound-on');
+    await until(async () => Number(await page.evaluate(() => document.body.dataset.played || 0)) >= 2,
+                'the chime to play twice, a second apart');
+    check(true, 'the chime plays on the schedule');
+
+    const exports = [['#export-project', 'studio.qvp'], ['#export-mask', 'mask.png'], ['#export-zip', 'studio.zip']];
+    const players = (process.env.STUDIO_PLAYERS || '').split(' ');
+    if (players.includes('calmora.scr')) exports.push(['#export-scr', 'studio.scr']);
+    if (players.includes('calmora-player')) exports.push(['#export-linux', 'studio-linux'], ['#export-deb', 'studio.deb']);
     for (const [button, name] of exports) {
       const [download] = await Promise.all([page.waitForEvent('download', { timeout: waitMs }), page.click(button)]);
       await download.saveAs(path.join(work, name));

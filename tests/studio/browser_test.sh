@@ -40,10 +40,23 @@ body = b"Exif\0\0" + tiff
 open(sys.argv[2], "wb").write(jpeg[:2] + b"\xff\xe1" + struct.pack(">H", len(body) + 2) + body + jpeg[2:])
 PY
 
+# A PCM clip of half a second, and one that holds MPEG audio (format 0x55), which no player plays.
+python3 - "$WORK" <<'PY'
+import math, struct, sys
+def wav(fmt, bits, data):
+    chunk = struct.pack("<HHIIHH", fmt, 1, 8000, 8000 * bits // 8, bits // 8 or 1, bits)
+    return (b"RIFF" + struct.pack("<I", 4 + 8 + len(chunk) + 8 + len(data)) + b"WAVE" + b"fmt " + struct.pack("<I", len(chunk)) +
+            chunk + b"data" + struct.pack("<I", len(data)) + data)
+tone = b"".join(struct.pack("<h", int(8000 * math.sin(i * 0.3))) for i in range(4000))
+open(sys.argv[1] + "/chime.wav", "wb").write(wav(1, 16, tone))
+open(sys.argv[1] + "/compressed.wav", "wb").write(wav(0x55, 0, bytes(400)))
+PY
+
 players=$(dirname "$calmora")/studio/players
 players_built=()
 for p in calmora.scr calmora-player; do [ -f "$players/$p" ] && players_built+=("$p"); done
-if [ ${#players_built[@]} -eq 2 ]; then export STUDIO_PLAYERS=1; fi
+# The players the build made (the Windows one needs MinGW-w64), for the page to export onto.
+export STUDIO_PLAYERS="${players_built[*]:-}"
 
 start_studio "$calmora"
 node "$here/browser_test.js" "$playwright" "$STUDIO_URL" "$demo" "$WORK"
@@ -65,11 +78,16 @@ assert info["Title"] == "Lake at noon", info["Title"]
 weather = info["Weather"]
 assert (weather["Kind"], weather["Count"], weather["DropLength"]) == (2, 300, 12), weather
 PY
+grep -q chime.wav "$WORK/info.json" || fail "the downloaded project does not name its sound: $(cat "$WORK/info.json")"
 cat > "$WORK/scene.ini" <<'INI'
 [Scene]
 Title=Lake at noon
 Picture=photo.jpg
 Mask=mask.png
+[Sound1]
+File=chime.wav
+PlayMode=2
+MinInterval=1
 [Weather]
 Kind=2
 Count=300
@@ -94,15 +112,36 @@ INI
 "$calmora" pack "$WORK/scene.ini" -o "$WORK/packed.qvp" || fail "calmora pack does not take the downloaded mask"
 cmp "$WORK/packed.qvp" "$WORK/studio.qvp" || fail "the studio's project differs from calmora pack's"
 echo "ok: the studio's project file is calmora pack's, byte for byte"
+mkdir "$WORK/folder"
+python3 -m zipfile -e "$WORK/studio.zip" "$WORK/folder" || fail "the scene folder's zip does not unzip"
+"$calmora" pack "$WORK/folder/scene.ini" -o "$WORK/folder.qvp" || fail "calmora pack does not take the zipped folder"
+cmp "$WORK/folder.qvp" "$WORK/studio.qvp" || fail "the zipped folder packs into another project than the studio's"
+echo "ok: the zipped scene folder packs into the studio's project, byte for byte"
 
-if [ -n "${STUDIO_PLAYERS:-}" ]; then
-  for pair in "calmora.scr studio.scr" "calmora-player studio-linux"; do
-    set -- $pair
-    "$calmora" pack "$WORK/scene.ini" --player "$players/$1" -o "$WORK/packed-$2"
-    cmp "$WORK/packed-$2" "$WORK/$2" || fail "the studio's $2 differs from calmora pack --player $1"
-    "$calmora" info "$WORK/$2" | grep -q '"Title": "Lake at noon"' || fail "$2 does not carry the scene"
-  done
-  echo "ok: the studio's .scr and Linux player are calmora pack --player's, byte for byte"
-else
-  echo "note: the bare players are not built (MinGW-w64 or the Linux player missing): no screensaver exported"
+exported=0
+for pair in "calmora.scr studio.scr" "calmora-player studio-linux"; do
+  set -- $pair
+  [ -f "$players/$1" ] || continue
+  "$calmora" pack "$WORK/scene.ini" --player "$players/$1" -o "$WORK/packed-$2"
+  cmp "$WORK/packed-$2" "$WORK/$2" || fail "the studio's $2 differs from calmora pack --player $1"
+  "$calmora" info "$WORK/$2" | grep -q '"Title": "Lake at noon"' || fail "$2 does not carry the scene"
+  echo "ok: the studio's $2 is calmora pack --player $1's, byte for byte, with its clip"
+  exported=$((exported + 1))
+done
+if [ -f "$players/calmora-player" ]; then
+  # The photo was photo.jpg: the studio names the package after it, as pack after --name.
+  "$calmora" pack "$WORK/scene.ini" --deb --name photo --player "$players/calmora-player" -o "$WORK/packed.deb"
+  dpkg-deb --info "$WORK/studio.deb" >/dev/null || fail "dpkg-deb does not read the studio's package"
+  listing() { dpkg-deb -c "$1" | awk '{print $1, $2, $3, $6}'; }
+  diff <(listing "$WORK/packed.deb") <(listing "$WORK/studio.deb") || fail "the studio's package holds other files than pack --deb's"
+  diff <(dpkg-deb -f "$WORK/packed.deb") <(dpkg-deb -f "$WORK/studio.deb") || fail "the studio's control fields differ from pack --deb's"
+  mkdir "$WORK/deb"
+  dpkg-deb -x "$WORK/studio.deb" "$WORK/deb"
+  cmp "$WORK/deb/usr/libexec/xscreensaver/photo" "$WORK/studio-linux" || fail "the package's program is not the studio's Linux player"
+  if command -v lintian >/dev/null; then
+    tags() { lintian --tag-display-limit 0 "$1" 2>/dev/null | grep -E '^[EW]: ' | sed 's/^\([EW]: [^ ]*\) [^ ]*/\1/' | sort || true; }
+    diff <(tags "$WORK/packed.deb") <(tags "$WORK/studio.deb") || fail "lintian says other things of the studio's package than of pack --deb's"
+  fi
+  echo "ok: the studio's .deb has pack --deb's files, modes and control fields"
 fi
+[ $exported -eq 2 ] || echo "note: only $exported of the two bare players is built (MinGW-w64 or the Linux player missing)"

@@ -3,22 +3,36 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
+#include <optional>
 
+#include "authoring/ClipConversion.h"
 #include "authoring/MaskColours.h"
 #include "authoring/MaskEncoder.h"
+#include "authoring/MaskPng.h"
+#include "authoring/SceneDebian.h"
+#include "authoring/SceneFolder.h"
 #include "platform/Cp1252.h"
+#include "platform/FileSystem.h"
 #include "platform/Jpeg.h"
 #include "platform/Orientation.h"
 #include "platform/Random.h"
 #include "platform/Resize.h"
+#include "platform/Wav.h"
 #include "scene/MemoryScene.h"
 #include "scene/uFileIO.h"
 
 namespace calmora {
 
-StudioSession::StudioSession() : project_(std::make_unique<TProject>()), clock_(std::make_unique<FakeTickSource>(0)) {}
+StudioSession::StudioSession()
+    : project_(std::make_unique<TProject>()),
+      clock_(std::make_unique<FakeTickSource>(0)),
+      audio_(std::make_unique<WebAudioDevice>()),
+      fallback_(std::make_unique<NoFallbackSound>()) {}
 
-StudioSession::~StudioSession() { engine_.reset(); }
+StudioSession::~StudioSession() {
+    StopSounds();
+    engine_.reset();
+}
 
 bool StudioSession::OpenScene(std::vector<uint8_t> bytes, const std::string& name) {
     try {
@@ -29,6 +43,7 @@ bool StudioSession::OpenScene(std::vector<uint8_t> bytes, const std::string& nam
                 const std::span<const uint8_t> clip = scene.Entry(i);
                 clips_.emplace_back(clip.begin(), clip.end());
             }
+            if (soundOn_) StartSounds();
             return true;
         }
         if (scene.Status() != ExtractStatus::Complete) error_ += " (" + scene.Message() + ")";
@@ -96,6 +111,7 @@ bool StudioSession::Adopt(std::vector<uint8_t> projectFile, const std::string& n
         error_ = name + ": " + e.what();
         return false;
     }
+    StopSounds();
     engine_.reset();
     frame_.clear();
     project_ = std::move(project);
@@ -116,6 +132,13 @@ std::vector<uint8_t> StudioSession::ProjectFile() const {
     return WriteProjectFile(data);
 }
 
+std::vector<uint8_t> StudioSession::SceneFolderZip() const {
+    if (!HasScene()) return {};
+    ProjectFileData data = data_;
+    data.MaskRuns = editor_.Runs();
+    return WriteZip(SceneFolderFiles(data, clips_, MaskPng(editor_.Regions(), editor_.Width(), editor_.Height())));
+}
+
 std::vector<uint8_t> StudioSession::PackedOnto(std::span<const uint8_t> player) {
     if (!HasScene()) return {};
     if (ReadPackage(player, 1).Found) {
@@ -128,6 +151,39 @@ std::vector<uint8_t> StudioSession::PackedOnto(std::span<const uint8_t> player) 
     std::vector<uint8_t> out(player.begin(), player.end());
     out.insert(out.end(), package.begin(), package.end());
     return out;
+}
+
+bool StudioSession::DebianTars(std::span<const uint8_t> player, const std::string& depends, const std::string& name,
+                               uint64_t mtime, std::vector<uint8_t>& controlTar, std::vector<uint8_t>& dataTar) {
+    SceneDeb deb;
+    deb.Name = DebName(name);
+    if (deb.Name.empty()) {
+        error_ = "the name '" + name + "' leaves no letter for a package name";
+        return false;
+    }
+    deb.Program = PackedOnto(player);
+    if (deb.Program.empty()) return false;
+    const std::string architecture = DebArchitecture(deb.Program);
+    if (architecture.empty()) {
+        error_ = "the Linux package needs the Linux player (an ELF program)";
+        return false;
+    }
+    deb.Version = "1.0";
+    deb.Title = TitleUtf8();
+    deb.Description = Cp1252ToUtf8(data_.Description);
+    deb.Depends = TrimmedDepends(depends);
+    const std::string control = DebControl(deb, architecture);
+    controlTar = WriteTar({{"./", 0755, {}}, {"./control", 0644, std::vector<uint8_t>(control.begin(), control.end())}}, mtime);
+    dataTar = WriteTar(DebDataEntries(deb), mtime);
+    return true;
+}
+
+std::vector<uint8_t> StudioSession::DebianPackage(std::vector<uint8_t> controlGz, std::vector<uint8_t> dataGz, uint64_t mtime) {
+    const std::string version = "2.0\n";
+    return WriteAr({{"debian-binary", std::vector<uint8_t>(version.begin(), version.end())},
+                    {"control.tar.gz", std::move(controlGz)},
+                    {"data.tar.gz", std::move(dataGz)}},
+                   mtime);
 }
 
 void StudioSession::CommitMask() {
@@ -352,7 +408,143 @@ void StudioSession::StepTo(uint32_t now) {
     if (!engine_) return;
     clock_->Set(now);
     engine_->Step();
+    // After the engine's Step, as the show does it.
+    if (schedule_) {
+        const std::span<const TSoundEntry> entries(data_.Sounds.data(), static_cast<size_t>(SoundCount()));
+        schedule_->Update(entries, *clock_, [this](int clip, bool loop) {
+            player_->Play(clip, loop);
+            return true;
+        });
+    }
     ConvertFrame();
+}
+
+namespace {
+
+std::string Trimmed(std::string reason) {
+    while (!reason.empty() && (reason.back() == '.' || reason.back() == ' ')) reason.pop_back();
+    return reason;
+}
+
+}  // namespace
+
+bool StudioSession::AddSound(std::vector<uint8_t> wav, const std::string& fileName) {
+    if (!HasScene()) return false;
+    const int count = SoundCount();
+    if (count >= kSoundSlots) {
+        error_ = fileName + ": a scene plays at most " + std::to_string(kSoundSlots) + " sounds; remove one first";
+        return false;
+    }
+    if (!data_.HasSoundEntries) {
+        error_ = fileName + ": this scene was stored without sound entries and cannot take sounds";
+        return false;
+    }
+    std::string was;
+    if (auto converted = ConvertClipTo16Bit(wav, was)) wav = std::move(*converted);
+    try {
+        ParseWav(wav.data(), wav.size());
+    } catch (const std::exception& e) {
+        error_ = fileName + ": " + Trimmed(e.what()) + "; save it as a PCM WAV (16-bit) in a sound editor and add it again";
+        return false;
+    }
+    std::optional<std::string> name = Utf8ToCp1252(NameOf(fileName));
+    if (!name || name->empty()) {
+        error_ = fileName + ": the file name cannot be stored (Windows-1252); rename the file and add it again";
+        return false;
+    }
+    if (name->size() > 255) name->resize(255);
+    TSoundEntry entry;
+    entry.SetName(*name);
+    data_.Sounds[static_cast<size_t>(count)] = entry;
+    project_->Sounds[static_cast<size_t>(count)] = entry;
+    clips_.resize(static_cast<size_t>(count));
+    clips_.push_back(std::move(wav));
+    error_.clear();
+    if (soundOn_) StartSounds();
+    return true;
+}
+
+bool StudioSession::RemoveSound(int index) {
+    const int count = SoundCount();
+    if (index < 0 || index >= count) return false;
+    for (int i = index; i < kSoundSlots - 1; ++i) {
+        data_.Sounds[static_cast<size_t>(i)] = data_.Sounds[static_cast<size_t>(i) + 1];
+    }
+    data_.Sounds[kSoundSlots - 1] = TSoundEntry{};
+    project_->Sounds = data_.Sounds;
+    if (static_cast<size_t>(index) < clips_.size()) clips_.erase(clips_.begin() + index);
+    if (soundOn_) StartSounds();
+    return true;
+}
+
+int StudioSession::SoundCount() const {
+    for (int i = 0; i < kSoundSlots; ++i) {
+        if (data_.Sounds[static_cast<size_t>(i)].IsEmpty()) return i;
+    }
+    return kSoundSlots;
+}
+
+std::string StudioSession::SoundNameUtf8(int index) const {
+    if (index < 0 || index >= SoundCount()) return {};
+    return Cp1252ToUtf8(data_.Sounds[static_cast<size_t>(index)].Name());
+}
+
+int32_t StudioSession::SoundField(int index, int field) const {
+    if (index < 0 || index >= SoundCount()) return 0;
+    const TSoundEntry& e = data_.Sounds[static_cast<size_t>(index)];
+    switch (field) {
+        case kPlayMode: return e.PlayMode;
+        case kMinInterval: return e.MinInterval;
+        case kMaxInterval: return e.MaxInterval;
+        default: return 0;
+    }
+}
+
+bool StudioSession::SetSoundField(int index, int field, int32_t value) {
+    if (index < 0 || index >= SoundCount() || value < 0) return false;
+    TSoundEntry& e = data_.Sounds[static_cast<size_t>(index)];
+    switch (field) {
+        case kPlayMode:
+            if (value > 2) return false;
+            e.PlayMode = value;
+            break;
+        case kMinInterval: e.MinInterval = value; break;
+        case kMaxInterval: e.MaxInterval = value; break;
+        default: return false;
+    }
+    project_->Sounds[static_cast<size_t>(index)] = e;
+    if (soundOn_) StartSounds();
+    return true;
+}
+
+void StudioSession::SetSoundOn(bool on) {
+    soundOn_ = on;
+    if (on) {
+        StartSounds();
+    } else {
+        StopSounds();
+    }
+}
+
+// The clips go to the channels in sound order, as the show loads them from the package.
+void StudioSession::StartSounds() {
+    StopSounds();
+    if (!HasScene()) return;
+    player_ = std::make_unique<TSoundEffect>(*audio_, *fallback_);
+    schedule_ = std::make_unique<SoundSchedule>();
+    const std::span<const TSoundEntry> entries(data_.Sounds.data(), static_cast<size_t>(SoundCount()));
+    schedule_->Begin(entries, *clock_, [this, &entries](int i) {
+        const size_t entry = static_cast<size_t>(i);
+        if (entry >= clips_.size() || clips_[entry].empty()) return -1;
+        const int index = player_->Count();
+        player_->AddSoundBytes(entries[entry].Name(), clips_[entry]);
+        return index;
+    });
+}
+
+void StudioSession::StopSounds() {
+    schedule_.reset();
+    player_.reset();  // stops every channel
 }
 
 void StudioSession::StepEngineTo(uint32_t now) {

@@ -11,9 +11,12 @@
 
 #include "authoring/MaskEditor.h"
 #include "authoring/ProjectWriter.h"
+#include "backends/web/WebAudioDevice.h"
 #include "engine/uAnimEngine.h"
 #include "platform/TickSource.h"
 #include "scene/uQVProject.h"
+#include "sound/SoundSchedule.h"
+#include "sound/uSoundEffect.h"
 
 namespace calmora {
 
@@ -58,11 +61,25 @@ public:
     std::vector<uint8_t> ProjectFile() const;
     const TProject& Project() const { return *project_; }
 
+    // The scene's authoring folder zipped, as `calmora unpack` writes it: scene.ini,
+    // picture.jpg, thumbnail.jpg, mask.png and the clips; unzipped, `calmora pack` makes
+    // ProjectFile() of it again.
+    std::vector<uint8_t> SceneFolderZip() const;
+
     // A finished screensaver: a copy of the bare player (Windows or Linux) with the scene's
     // package appended, as `calmora pack --player` makes it (entry 0 the project, entry 1 empty,
     // then the clips the opened scene carried). Empty, with Error(), when the player already
     // carries a scene.
     std::vector<uint8_t> PackedOnto(std::span<const uint8_t> player);
+
+    // The Linux package as `calmora pack --deb` makes it, in two steps around the page's gzip:
+    // DebianTars makes the control and data tars (the bare Linux player `player` with the scene
+    // appended, `depends` the Depends the build wrote beside it, the package named after `name`,
+    // dated `mtime`); DebianPackage puts the gzipped tars into the `ar` archive. False with
+    // Error() when the player or the name cannot serve.
+    bool DebianTars(std::span<const uint8_t> player, const std::string& depends, const std::string& name, uint64_t mtime,
+                    std::vector<uint8_t>& controlTar, std::vector<uint8_t>& dataTar);
+    static std::vector<uint8_t> DebianPackage(std::vector<uint8_t> controlGz, std::vector<uint8_t> dataGz, uint64_t mtime);
 
     // Painting: the studio draws on the editor (MaskEditor's operations, Begin, Revert, Undo,
     // Redo) and calls CommitMask when a stroke ends, which hands the mask to the engine. A region
@@ -91,7 +108,26 @@ public:
     std::string TitleUtf8() const;
     std::string DescriptionUtf8() const;
 
+    // Sounds: WAV clips as `pack` takes them (16-bit PCM, or 24/32-bit PCM and float converted
+    // to it), named by the file, play mode 0 with no intervals at first. AddSound fails with
+    // Error() naming the file and what to do, the scene unchanged.
+    bool AddSound(std::vector<uint8_t> wav, const std::string& fileName);
+    bool RemoveSound(int index);
+    int SoundCount() const;
+    std::string SoundNameUtf8(int index) const;
+    // PlayMode (0 loop from the start, 1 random waits, 2 fixed interval), MinInterval and
+    // MaxInterval (seconds, 0 or more); false for a value outside that.
+    int32_t SoundField(int index, int field) const;
+    bool SetSoundField(int index, int field, int32_t value);
+    // Sounds heard in the preview: the players' schedule on the preview's clock, its requests
+    // written down for the page (Audio()). Off at first, so that the frames are `calmora
+    // render`'s; any change to the sounds starts the schedule again.
+    void SetSoundOn(bool on);
+    WebAudioDevice& Audio() { return *audio_; }
+
 private:
+    void StartSounds();
+    void StopSounds();
     bool Adopt(std::vector<uint8_t> projectFile, const std::string& name);
     void ConvertFrame();
     void StartEngine();
@@ -107,6 +143,11 @@ private:
     std::vector<uint8_t> frame_;
     std::string error_;
     std::string warning_;
+    bool soundOn_ = false;
+    std::unique_ptr<WebAudioDevice> audio_;
+    std::unique_ptr<NoFallbackSound> fallback_;
+    std::unique_ptr<TSoundEffect> player_;  // plays on audio_; freed before it
+    std::unique_ptr<SoundSchedule> schedule_;
     int orientation_ = 1;
 };
 
@@ -114,6 +155,8 @@ private:
 enum WaveFieldIndex : int { kAmplitude, kWaveCount, kSpeed, kDirection, kHorzRipple, kVertRipple, kPerspective, kReflection, kPeriod, kJitter, kWaveFields };
 // The fields of the weather record by number.
 enum WeatherFieldIndex : int { kKind, kCount, kSpeedIndex, kAngle, kDropLength, kOpacity, kWeatherFields };
+// The fields of a sound entry by number.
+enum SoundFieldIndex : int { kPlayMode, kMinInterval, kMaxInterval, kSoundFields };
 
 // What a region painted for the first time moves with: small waves, growing towards the bottom.
 constexpr TWaveParam kDefaultWave{.Amplitude = 4, .WaveCount = 14, .Speed = 12, .Direction = 1, .VertRipple = 1,
