@@ -473,26 +473,26 @@
   ];
 
   // One slider with a number box, or one switch; `set` returns false when the module refused.
-  function control(parent, spec, get, set) {
+  function control(parent, setting, get, set) {
     const row = document.createElement('label');
-    row.dataset.field = spec.name;
-    if (spec.flag) {
+    row.dataset.field = setting.name;
+    if (setting.flag) {
       row.className = 'switch';
       const box = document.createElement('input');
       box.type = 'checkbox';
       box.addEventListener('change', () => set(box.checked ? 1 : 0));
-      row.append(box, ' ' + spec.label);
+      row.append(box, ' ' + setting.label);
       parent.append(row);
       return { refresh: () => { box.checked = get() !== 0; } };
     }
     row.className = 'slider';
     const slider = document.createElement('input');
     slider.type = 'range';
-    slider.min = spec.min;
-    slider.max = spec.max;
+    slider.min = setting.min;
+    slider.max = setting.max;
     const number = document.createElement('input');
     number.type = 'number';
-    row.append(spec.label, slider, number);
+    row.append(setting.label, slider, number);
     const apply = (value) => {
       const ok = set(Math.trunc(Number(value)));
       number.classList.toggle('rejected', !ok);
@@ -506,12 +506,12 @@
     return { refresh: () => { const v = get(); slider.value = v; number.value = v; number.classList.remove('rejected'); } };
   }
 
-  const waveControls = waveFields.map((spec) => control($('wave-controls'), spec,
-    () => module._studio_wave(region() - 1, spec.field),
-    (value) => module._studio_set_wave(region() - 1, spec.field, value) === 1));
-  const weatherControls = weatherFields.map((spec) => control($('weather-controls'), spec,
-    () => module._studio_weather(spec.field),
-    (value) => module._studio_set_weather(spec.field, value) === 1));
+  const waveControls = waveFields.map((setting) => control($('wave-controls'), setting,
+    () => module._studio_wave(region() - 1, setting.field),
+    (value) => module._studio_set_wave(region() - 1, setting.field, value) === 1));
+  const weatherControls = weatherFields.map((setting) => control($('weather-controls'), setting,
+    () => module._studio_weather(setting.field),
+    (value) => module._studio_set_weather(setting.field, value) === 1));
   $('weather-kind').addEventListener('change', () => {
     module._studio_set_weather(0, Number($('weather-kind').value));
     refreshTuning();
