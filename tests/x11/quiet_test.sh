@@ -43,11 +43,15 @@ windowed() {  # windowed NAME [ARG...]: closed as a window manager closes it
   "$HELPER" close "$(show_window)"
   ended "$name"
 }
+# Without a window manager the keyboard focus may fall to nobody when the focused window (the
+# windowed show's, just closed) goes, and a key pressed before the new show has taken the focus
+# is lost. A user would press again, and so does the test.
+key_ends_it() { xdotool key space; sleep 0.5; dead "$PID"; }
 full_screen() {  # full_screen NAME PROGRAM [ARG...]: a key ends it
   local name=$1; shift
   start "$name" "$@"
   wait_for_show "$name" 0 384 1024 768
-  xdotool key space
+  wait_for key_ends_it || fail "$name: keys did not end the show"
   ended "$name"
 }
 
