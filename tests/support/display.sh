@@ -21,9 +21,12 @@ wait_for() {
 not() { ! "$@"; }
 
 # Starts Xvfb on a free display (it picks one itself) at WxH (default 1024x768) and exports DISPLAY.
+# -noreset: an X server resets when its last client leaves and drops whoever connects meanwhile,
+# so a program started just as the one before it ended (or as a wait's probe disconnected) could
+# lose its display at once ("XIO: fatal IO error ... after 8 requests").
 start_xvfb() {
   local size=${1:-1024x768}
-  Xvfb -displayfd 9 -ac -nolisten tcp -screen 0 "${size}x24" 9>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
+  Xvfb -displayfd 9 -noreset -ac -nolisten tcp -screen 0 "${size}x24" 9>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
   PIDS+=($!)
   wait_for test -s "$WORK/display" || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
   export DISPLAY=":$(head -1 "$WORK/display")"
@@ -61,7 +64,7 @@ motion() {
 # it. Exports DISPLAY as Xephyr's; XVFB_DISPLAY keeps the outer one.
 start_two_heads() {
   export XVFB_DISPLAY=$DISPLAY
-  Xephyr -displayfd 8 -ac -nolisten tcp -retro -extension RANDR +xinerama \
+  Xephyr -displayfd 8 -noreset -ac -nolisten tcp -retro -extension RANDR +xinerama \
     -screen 1280x800+0+0 -screen 1024x768+1280+0 8>"$WORK/xephyr-display" >"$WORK/xephyr.log" 2>&1 &
   PIDS+=($!)
   wait_for test -s "$WORK/xephyr-display" || fail "Xephyr did not start: $(cat "$WORK/xephyr.log")"
