@@ -3,8 +3,9 @@
 #   studio/calmora-studio.js, .wasm             the portable core compiled to WebAssembly
 # The module is this same source tree configured again with Emscripten's toolchain (the top-level
 # CMakeLists builds only the core, the web backend and the module then), against a static
-# libjpeg-turbo built for WebAssembly from the source the Windows players use. Emscripten's own
-# "ports" would download their sources, so none is used.
+# libjpeg-turbo built for WebAssembly from the source the Windows players use, and zlib and libpng
+# compiled from Debian's sources (cmake/StudioLibraries.cmake). Emscripten's own "ports" would
+# download their sources, so none is used.
 #
 # Debian's emscripten runs its JavaScript compiler with whatever `node` comes first on the PATH;
 # NODE_PATH lets any node find Debian's JavaScript modules that emscripten needs.
@@ -34,7 +35,10 @@ if(NOT CALMORA_EMCC OR NOT CALMORA_EMCMAKE)
 endif()
 message(STATUS "Calmora Studio: WebAssembly module with ${CALMORA_EMCC}")
 
-include(${CMAKE_SOURCE_DIR}/cmake/LibjpegSource.cmake)
+include(${CMAKE_SOURCE_DIR}/cmake/DebianSources.cmake)
+calmora_debian_source(libjpeg_turbo libjpeg-turbo jpeglib.h)
+calmora_debian_source(zlib zlib zlib.h)
+calmora_debian_source(libpng libpng1.6 png.h)
 
 set(CALMORA_EMSCRIPTEN_ENV ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
 cmake_host_system_information(RESULT _calmora_cores QUERY NUMBER_OF_LOGICAL_CORES)
@@ -45,7 +49,7 @@ set(CALMORA_STUDIO_JOBS ${_calmora_cores} CACHE STRING "Parallel jobs of the stu
 set(_prefix ${CMAKE_BINARY_DIR}/_deps/libjpeg-turbo-wasm)
 ExternalProject_Add(libjpeg_turbo_wasm
   PREFIX ${_prefix}
-  SOURCE_DIR ${CALMORA_LIBJPEG_SOURCE}
+  SOURCE_DIR ${CALMORA_LIBJPEG_TURBO_SOURCE}
   BINARY_DIR ${_prefix}/build
   INSTALL_DIR ${_prefix}/install
   DOWNLOAD_COMMAND ""
@@ -80,13 +84,15 @@ ExternalProject_Add(calmora_studio_wasm
   BINARY_DIR ${_wasm_build}
   DOWNLOAD_COMMAND ""
   UPDATE_COMMAND ""
-  DEPENDS libjpeg_turbo_wasm
+  DEPENDS libjpeg_turbo_wasm zlib_source libpng_source
   CONFIGURE_COMMAND ${CALMORA_EMSCRIPTEN_ENV} ${CALMORA_EMCMAKE} ${CMAKE_COMMAND}
     -G ${CMAKE_GENERATOR} -S <SOURCE_DIR> -B <BINARY_DIR>
     -DCMAKE_BUILD_TYPE=Release
     -DCALMORA_STUDIO_DIR=${CALMORA_STUDIO_DIR}
     -DJPEG_INCLUDE_DIR=${_prefix}/install/include
     -DJPEG_LIBRARY=${_prefix}/install/lib/libjpeg.a
+    -DCALMORA_ZLIB_SOURCE=${CALMORA_ZLIB_SOURCE}
+    -DCALMORA_LIBPNG_SOURCE=${CALMORA_LIBPNG_SOURCE}
   BUILD_COMMAND ${CALMORA_EMSCRIPTEN_ENV} ${CMAKE_COMMAND} --build <BINARY_DIR> --parallel ${CALMORA_STUDIO_JOBS}
   INSTALL_COMMAND ""
   BUILD_ALWAYS ON

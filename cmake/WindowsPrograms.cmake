@@ -39,7 +39,8 @@ message(STATUS "Windows programs: x86_64 and i686 calmora.scr with MinGW-w64")
 cmake_host_system_information(RESULT _calmora_cores QUERY NUMBER_OF_LOGICAL_CORES)
 set(CALMORA_WINDOWS_JOBS ${_calmora_cores} CACHE STRING "Parallel jobs of each Windows cross build")
 
-include(${CMAKE_SOURCE_DIR}/cmake/LibjpegSource.cmake)
+include(${CMAKE_SOURCE_DIR}/cmake/DebianSources.cmake)
+calmora_debian_source(libjpeg_turbo libjpeg-turbo jpeglib.h)
 
 set(_calmora_out_x86_64 ${CMAKE_BINARY_DIR}/win64)
 set(_calmora_out_i686 ${CMAKE_BINARY_DIR}/win32)
@@ -51,7 +52,7 @@ foreach(_arch x86_64 i686)
   # copies the library and its four public headers into the explicit prefix.
   ExternalProject_Add(libjpeg_turbo_${_arch}
     PREFIX ${_prefix}
-    SOURCE_DIR ${CALMORA_LIBJPEG_SOURCE}
+    SOURCE_DIR ${CALMORA_LIBJPEG_TURBO_SOURCE}
     BINARY_DIR ${_prefix}/build
     INSTALL_DIR ${_prefix}/install
     DOWNLOAD_COMMAND ""

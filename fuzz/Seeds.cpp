@@ -16,6 +16,7 @@
 #include "platform/FileSystem.h"
 #include "platform/IniFile.h"
 #include "platform/Wav.h"
+#include "platform/Zip.h"
 #include "scene/uObject.h"
 #include "scene/uProjectExtractor.h"
 #include "support/Fixtures.h"
@@ -268,6 +269,23 @@ int main(int argc, char** argv) {
                      "[Wave1]\nPeriod=360\n[Wave2]\nPeriod=300\n");
         sceneIni.Add("wrong-mask", "[Scene]\nPicture=lake.jpg\nMask=small-mask.png\n[Wave1]\nPeriod=1\n");
         sceneIni.Add("odd-mask", "[Scene]\nPicture=lake.jpg\nMask=odd-mask.png\n[Wave1]\nPeriod=1\n");
+
+        // Zipped scene folders: the files beside the fuzzed scene.ini, with the demo's scene.ini.
+        Corpus zipScene(root, "zip_scene");
+        {
+            const std::string files = root + "/zip-scene-files";
+            fs::create_directories(files);
+            WriteSceneFiles(files);
+            std::vector<ZipEntry> entries = {{"Lake/scene.ini", std::vector<uint8_t>(lakeIni.begin(), lakeIni.end())}};
+            for (const char* file : {"lake.jpg", "mask.png", "water.wav", "bird.wav"}) {
+                entries.push_back({std::string("Lake/") + file, test::ReadFile(files + "/" + file)});
+            }
+            zipScene.Add("deflated", test::DeflatedZip(entries));
+            zipScene.Add("stored", WriteZip(entries));
+            entries.erase(entries.begin());
+            zipScene.Add("no-scene", test::DeflatedZip(entries));
+            fs::remove_all(files);
+        }
         fs::remove_all(demo);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "calmora_fuzz_seeds: %s\n", e.what());

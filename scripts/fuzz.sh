@@ -9,7 +9,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 seconds=${FUZZ_SECONDS:-60}
 parallel=${FUZZ_PARALLEL:-2}
-targets=(${FUZZ_TARGETS:-package project show mask ini scene_ini wav switches})
+targets=(${FUZZ_TARGETS:-package project show mask ini scene_ini zip_scene wav switches})
 out=build-fuzz
 
 command -v clang++ >/dev/null || { echo "fuzz: clang++ is missing (scripts/setup.sh installs it)" >&2; exit 1; }

@@ -45,8 +45,14 @@ EMSCRIPTEN_KEEPALIVE int studio_open_scene(const uint8_t* data, int size, const 
     return Session().OpenScene(Bytes(data, size), name) ? 1 : 0;
 }
 
+// A JPEG or PNG photo.
 EMSCRIPTEN_KEEPALIVE int studio_open_photo(const uint8_t* data, int size, const char* name) {
     return Session().OpenPhoto(Bytes(data, size), name) ? 1 : 0;
+}
+
+// A zipped scene folder.
+EMSCRIPTEN_KEEPALIVE int studio_open_scene_folder(const uint8_t* data, int size, const char* name) {
+    return Session().OpenSceneFolder(Bytes(data, size), name) ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE const char* studio_error() { return Session().Error().c_str(); }
@@ -170,9 +176,9 @@ EMSCRIPTEN_KEEPALIVE const uint8_t* studio_mask_picture() {
     return State().Buffer.data();
 }
 
-EMSCRIPTEN_KEEPALIVE int studio_import_mask(const uint8_t* rgba, int width, int height, const char* name) {
-    const size_t size = width > 0 && height > 0 ? static_cast<size_t>(width) * static_cast<size_t>(height) * 4 : 0;
-    return Session().ImportMask(std::span<const uint8_t>(rgba, size), width, height, name) ? 1 : 0;
+// The PNG file's bytes.
+EMSCRIPTEN_KEEPALIVE int studio_import_mask(const uint8_t* data, int size, const char* name) {
+    return Session().ImportMask(Bytes(data, size), name) ? 1 : 0;
 }
 
 // ---- tuning (fields numbered as in backends/web/StudioSession.h) ----

@@ -33,8 +33,15 @@
     return bytes.length >= 12 && text(0) === 'RIFF' && text(8) === 'WAVE';
   }
 
-  function isJpeg(bytes) {
-    return bytes.length >= 3 && bytes[0] === 0xff && bytes[1] === 0xd8 && bytes[2] === 0xff;
+  function startsWith(bytes, signature) {
+    return bytes.length >= signature.length && signature.every((b, i) => bytes[i] === b);
+  }
+  // What a file is, by its first bytes: a photo (JPEG or PNG), a zipped scene folder (a zip's
+  // first entry, or an empty zip), else a project file or a program carrying a scene.
+  function kindOf(bytes) {
+    if (startsWith(bytes, [0xff, 0xd8, 0xff]) || startsWith(bytes, [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a])) return 'photo';
+    if (startsWith(bytes, [0x50, 0x4b, 0x03, 0x04]) || startsWith(bytes, [0x50, 0x4b, 0x05, 0x06])) return 'folder';
+    return 'scene';
   }
 
   // Copies the bytes into the module's memory for the call, and frees them after.
@@ -153,8 +160,8 @@
       addSound(bytes, file.name);
       return;
     }
-    const photo = isJpeg(bytes);
-    const opener = photo ? module._studio_open_photo : module._studio_open_scene;
+    const kind = kindOf(bytes);
+    const opener = { photo: module._studio_open_photo, folder: module._studio_open_scene_folder, scene: module._studio_open_scene }[kind];
     if (withBytes(bytes, file.name, opener) !== 1) {
       failure();
       return;
@@ -165,11 +172,13 @@
     $('tools').hidden = false;
     $('tune').hidden = false;
     start();
-    say((photo ? 'Photo ' : 'Scene ') + file.name + (title ? ' (' + title + ')' : '') + ': ' + width + ' x ' + height);
+    const what = { photo: 'Photo ', folder: 'Scene folder ', scene: 'Scene ' }[kind];
+    say(what + file.name + (title ? ' (' + title + ')' : '') + ': ' + width + ' x ' + height);
     const warning = module.UTF8ToString(module._studio_warning());
     if (warning) {
       say(warning.replace(/\.?$/, '.'), false, true);
-      $('rotate').hidden = false;
+      // The camera's turn can be undone; other warnings are for the author to weigh.
+      $('rotate').hidden = module._studio_orientation() === 1;
     }
     $('hint').hidden = true;
     $('title').value = title;
@@ -796,25 +805,20 @@
 
   // A mask PNG's colours as stored: the browser decodes it without colour management, and the
   // module refuses any pixel that is not one of the five colours.
+  // The mask is decoded by the module as `calmora pack` decodes it: a browser would apply the
+  // file's gamma or colour profile and shift the region colours.
   $('import-mask').addEventListener('change', async (event) => {
     const file = event.target.files[0];
     event.target.value = '';
     if (!file || width === 0) return;
-    let pixels;
+    let bytes;
     try {
-      const bitmap = await createImageBitmap(file, { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
-      const canvas = document.createElement('canvas');
-      canvas.width = bitmap.width;
-      canvas.height = bitmap.height;
-      const context = canvas.getContext('2d', { willReadFrequently: true });
-      context.drawImage(bitmap, 0, 0);
-      pixels = context.getImageData(0, 0, bitmap.width, bitmap.height);
+      bytes = new Uint8Array(await file.arrayBuffer());
     } catch (e) {
-      say(file.name + ' is no PNG this browser can read: export the mask as PNG and import it again.', true);
+      say(file.name + ' cannot be read (' + e.message + '): choose it again.', true);
       return;
     }
-    const ok = withBytes(pixels.data, file.name, (data, length, name) =>
-      module._studio_import_mask(data, pixels.width, pixels.height, name));
+    const ok = withBytes(bytes, file.name, module._studio_import_mask);
     if (ok !== 1) {
       failure();
       return;
@@ -825,7 +829,7 @@
 
   CalmoraStudio().then((instance) => {
     module = instance;
-    say('Open a photo (JPEG) or a scene to start.');
+    say('Open a photo (JPEG or PNG) or a scene to start.');
     document.body.dataset.ready = '1';
   }, (error) => say('The engine did not load: ' + error, true));
 })();

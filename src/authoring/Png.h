@@ -1,5 +1,7 @@
 // PNG reading and writing through libpng (used by the authoring tool only).
 #pragma once
+#include <cstdint>
+#include <span>
 #include <stdexcept>
 #include <string>
 
@@ -14,8 +16,14 @@ public:
 
 constexpr unsigned kMaxPngSide = 32767;
 
-// Any PNG colour type is expanded to 8-bit RGB; alpha is dropped (pixels are 0x00RRGGBB).
+// Any PNG colour type is expanded to 8-bit RGB; alpha is dropped (pixels are 0x00RRGGBB). No
+// gamma or colour profile is applied: the players show the bytes as stored. A picture of more
+// pixels than a scene's JPEG may hold is refused before anything is allocated for it.
 Bitmap32 ReadPng(const std::string& path);
+// The same from bytes in memory; `name` is the file named in an error.
+Bitmap32 DecodePng(std::span<const uint8_t> bytes, const std::string& name);
+// True when the bytes start with the PNG signature.
+bool IsPng(std::span<const uint8_t> bytes);
 // 8-bit RGB.
 void WritePng(const std::string& path, const Bitmap32& bitmap);
 

@@ -51,7 +51,7 @@ std::string DescribeCharacter(const std::string& utf8, size_t bad) {
 
 class Reader {
 public:
-    explicit Reader(std::string path) : path_(std::move(path)), folder_(FolderOf(path_)) {}
+    Reader(const SceneFiles& files, std::string path) : files_(files), path_(std::move(path)), folder_(FolderOf(path_)) {}
 
     // "file:line: [section] key" with the parts that are known.
     std::string Where(int line, const std::string& section, const std::string& key) const {
@@ -81,8 +81,9 @@ public:
     }
 
     void Load() {
-        std::string text;
-        if (!ReadWholeFile(path_, text)) Fail("", "", "cannot be read");
+        std::vector<uint8_t> bytes;
+        if (!files_.Read(path_, bytes)) Fail("", "", "cannot be read");
+        std::string text(bytes.begin(), bytes.end());
         if (text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
         ini_.LoadFromText(text);
         CheckNames();
@@ -173,14 +174,24 @@ public:
 
     std::vector<uint8_t> FileBytes(const std::string& section, const std::string& key, const std::string& path) const {
         std::vector<uint8_t> bytes;
-        if (!ReadWholeFile(path, bytes)) Fail(section, key, "cannot read " + path);
+        if (!files_.Read(path, bytes)) Fail(section, key, "cannot read " + path);
         return bytes;
+    }
+
+    Bitmap32 Png(const std::string& section, const std::string& key, const std::string& path) const {
+        const std::vector<uint8_t> bytes = FileBytes(section, key, path);
+        try {
+            return DecodePng(bytes, path);
+        } catch (const std::exception& e) {
+            Fail(section, key, e.what());
+        }
     }
 
     const IniFile& Ini() const { return ini_; }
     std::vector<std::string> TakeWarnings() { return std::move(warnings_); }
 
 private:
+    const SceneFiles& files_;
     std::string path_;
     std::string folder_;
     IniFile ini_;
@@ -215,7 +226,11 @@ std::string UnescapeText(const std::string& text) {
 }
 
 AuthoredScene ReadAuthoredScene(const std::string& iniPath, const AuthoringOptions& options) {
-    Reader reader(iniPath);
+    return ReadAuthoredScene(FolderFiles(), iniPath, options);
+}
+
+AuthoredScene ReadAuthoredScene(const SceneFiles& files, const std::string& iniPath, const AuthoringOptions& options) {
+    Reader reader(files, iniPath);
     reader.Load();
     AuthoredScene scene;
     ProjectFileData& p = scene.Project;
@@ -235,12 +250,8 @@ AuthoredScene ReadAuthoredScene(const std::string& iniPath, const AuthoringOptio
     if (picturePath.empty()) reader.Fail("Scene", "Picture", "no picture is named");
     Bitmap32 picture;
     if (EndsWithIgnoreCase(picturePath, ".png")) {
-        try {
-            picture = ReadPng(picturePath);
-            p.PictureJpeg = EncodeJpeg(picture, 95, false);
-        } catch (const std::exception& e) {
-            reader.Fail("Scene", "Picture", e.what());
-        }
+        picture = reader.Png("Scene", "Picture", picturePath);
+        p.PictureJpeg = EncodeJpeg(picture, 95, false);
     } else {
         p.PictureJpeg = reader.FileBytes("Scene", "Picture", picturePath);
         try {
@@ -254,12 +265,7 @@ AuthoredScene ReadAuthoredScene(const std::string& iniPath, const AuthoringOptio
 
     const std::string maskPath = reader.PathOf("Scene", "Mask");
     if (maskPath.empty()) reader.Fail("Scene", "Mask", "no mask is named");
-    Bitmap32 mask;
-    try {
-        mask = ReadPng(maskPath);
-    } catch (const std::exception& e) {
-        reader.Fail("Scene", "Mask", e.what());
-    }
+    Bitmap32 mask = reader.Png("Scene", "Mask", maskPath);
     if (mask.Width() != picture.Width() || mask.Height() != picture.Height()) {
         reader.Fail("Scene", "Mask",
                     "the mask is " + std::to_string(mask.Width()) + " x " + std::to_string(mask.Height()) +
@@ -282,11 +288,7 @@ AuthoredScene ReadAuthoredScene(const std::string& iniPath, const AuthoringOptio
         ResizeBilinear(picture, thumb);
         p.ThumbnailJpeg = EncodeJpeg(thumb, 90, true);
     } else if (EndsWithIgnoreCase(thumbPath, ".png")) {
-        try {
-            p.ThumbnailJpeg = EncodeJpeg(ReadPng(thumbPath), 90, true);
-        } catch (const std::exception& e) {
-            reader.Fail("Scene", "Thumbnail", e.what());
-        }
+        p.ThumbnailJpeg = EncodeJpeg(reader.Png("Scene", "Thumbnail", thumbPath), 90, true);
     } else {
         p.ThumbnailJpeg = reader.FileBytes("Scene", "Thumbnail", thumbPath);
         try {

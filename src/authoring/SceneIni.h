@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "authoring/ProjectWriter.h"
+#include "authoring/SceneFiles.h"
 
 namespace calmora {
 
@@ -33,6 +34,8 @@ struct AuthoredScene {
 
 // Reads scene.ini and the files it names; throws AuthoringError.
 AuthoredScene ReadAuthoredScene(const std::string& iniPath, const AuthoringOptions& options = {});
+// The same with the files taken from `files` (scene.ini at `iniPath` in it).
+AuthoredScene ReadAuthoredScene(const SceneFiles& files, const std::string& iniPath, const AuthoringOptions& options = {});
 
 // "\n" is a line break (CR LF), "\\" a backslash, "\xHH" any other byte.
 std::string UnescapeText(const std::string& text);

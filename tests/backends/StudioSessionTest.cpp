@@ -78,25 +78,50 @@ TEST(StudioSession, AFileThatFailsLeavesTheOpenSceneAlone) {
     const std::vector<uint8_t> before = session.ProjectFile();
     std::vector<uint8_t> truncated = before;
     truncated.resize(truncated.size() / 2);
+    enum Kind { kScene, kPhoto, kFolder };
     struct Case {
         const char* Name;
         std::vector<uint8_t> Bytes;
-        bool Photo;
+        Kind As;
     };
+    std::vector<uint8_t> cutPng = test::PngOf(test::PatternPicture(40, 30));
+    cutPng.resize(cutPng.size() - 30);
     const std::vector<Case> cases = {
-        {"empty.qvp", {}, false},
-        {"junk.scr", std::vector<uint8_t>(1000, 0x5A), false},
-        {"half.qvp", truncated, false},
-        {"broken.jpg", {0xFF, 0xD8, 0xFF, 0xE0, 1, 2, 3}, true},
-        {"empty.jpg", {}, true},
+        {"empty.qvp", {}, kScene},
+        {"junk.scr", std::vector<uint8_t>(1000, 0x5A), kScene},
+        {"half.qvp", truncated, kScene},
+        {"broken.jpg", {0xFF, 0xD8, 0xFF, 0xE0, 1, 2, 3}, kPhoto},
+        {"empty.jpg", {}, kPhoto},
+        {"cut.png", cutPng, kPhoto},
+        {"junk.zip", {'P', 'K', 3, 4, 1, 2, 3}, kFolder},
+        {"photos.zip", WriteZip({{"photo.jpg", test::SolidJpeg(8, 8, kWhite)}}), kFolder},
     };
     for (const Case& c : cases) {
-        const bool opened = c.Photo ? session.OpenPhoto(c.Bytes, c.Name) : session.OpenScene(c.Bytes, c.Name);
+        const bool opened = c.As == kPhoto    ? session.OpenPhoto(c.Bytes, c.Name)
+                            : c.As == kFolder ? session.OpenSceneFolder(c.Bytes, c.Name)
+                                              : session.OpenScene(c.Bytes, c.Name);
         EXPECT_FALSE(opened) << c.Name;
         EXPECT_NE(session.Error().find(c.Name), std::string::npos) << session.Error();
         EXPECT_EQ(session.ProjectFile(), before) << c.Name;
         EXPECT_EQ(session.Project().Picture->Width(), kDemoWidth) << c.Name;
     }
+}
+
+// A PNG photo is taken as `calmora pack` takes a PNG picture: decoded by libpng, encoded at
+// quality 95 without chroma subsampling.
+TEST(StudioSession, APngPhotoMakesTheProjectPackMakes) {
+    test::TempDir dir;
+    const Bitmap32 photo = test::PatternPicture(40, 30);
+    test::WriteFile(dir / "photo.png", test::PngOf(photo));
+    WritePng(dir / "mask.png", Bitmap32(40, 30, kBlack));
+    test::WriteText(dir / "scene.ini", "[Scene]\nPicture=photo.png\nMask=mask.png\n");
+    const AuthoredScene packed = ReadAuthoredScene(dir / "scene.ini");
+
+    StudioSession session;
+    ASSERT_TRUE(session.OpenPhoto(test::ReadFile(dir / "photo.png"), "photo.png")) << session.Error();
+    EXPECT_EQ(session.ProjectFile(), WriteProjectFile(packed.Project));
+    EXPECT_EQ(session.PhotoOrientation(), 1);
+    EXPECT_TRUE(session.Warning().empty());
 }
 
 TEST(StudioSession, ATurnedPhotoIsShownAsStoredAndTurnedOnRequest) {
@@ -197,22 +222,24 @@ TEST(StudioSession, PaintedWaterMovesAndIsStored) {
     EXPECT_EQ(stored.Mask->Pixel(0, 29), RegionToColor(0));
 }
 
-TEST(StudioSession, AnImportedMaskMustBeThePicturesSizeInTheFiveColours) {
+TEST(StudioSession, AnImportedMaskMustBeAPngOfThePicturesSizeInTheFiveColours) {
     StudioSession session;
     ASSERT_TRUE(session.OpenPhoto(test::JpegOf(test::PatternPicture(4, 2)), "photo.jpg"));
-    std::vector<uint8_t> rgba(size_t{4} * 2 * 4, 0);
-    for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
-    rgba[size_t{4} * 4 + 2] = 255;  // (0, 1) blue: region 1
-    ASSERT_TRUE(session.ImportMask(rgba, 4, 2, "mask.png")) << session.Error();
+    Bitmap32 mask(4, 2, kBlack);
+    mask.Row(1)[0] = 0x0000FF;  // blue: region 1
+    ASSERT_TRUE(session.ImportMask(test::PngOf(mask), "mask.png")) << session.Error();
     EXPECT_EQ(session.Mask().Region(0, 1), 1);
     EXPECT_EQ(session.Mask().UsedRegions(), 1u);
 
-    EXPECT_FALSE(session.ImportMask(std::vector<uint8_t>(size_t{3} * 2 * 4, 0), 3, 2, "small.png"));
+    EXPECT_FALSE(session.ImportMask(test::PngOf(Bitmap32(3, 2, kBlack)), "small.png"));
     EXPECT_NE(session.Error().find("small.png: the mask is 3 x 2 but the picture is 4 x 2"), std::string::npos) << session.Error();
-    rgba[size_t{4}] = 10;  // (1, 0) almost black
-    EXPECT_FALSE(session.ImportMask(rgba, 4, 2, "soft.png"));
+    mask.Row(0)[1] = 0x0A0000;  // almost black
+    EXPECT_FALSE(session.ImportMask(test::PngOf(mask), "soft.png"));
     EXPECT_NE(session.Error().find("soft.png"), std::string::npos);
     EXPECT_NE(session.Error().find("(1, 0)"), std::string::npos) << session.Error();
+    EXPECT_FALSE(session.ImportMask(test::JpegOf(mask), "mask.jpg"));
+    EXPECT_NE(session.Error().find("mask.jpg: "), std::string::npos) << session.Error();
+    EXPECT_NE(session.Error().find("export the mask as PNG"), std::string::npos) << session.Error();
     EXPECT_EQ(session.Mask().Region(0, 1), 1) << "the mask is kept";
     ASSERT_TRUE(session.Mask().Undo());
     EXPECT_EQ(session.Mask().UsedRegions(), 0u) << "the import was one step";
@@ -413,6 +440,31 @@ TEST(StudioSession, TheZippedFolderPacksIntoTheSameProject) {
     EXPECT_EQ(ColorToRegion(mask.Pixel(10, 20)), 4);
     const AuthoredScene scene = ReadAuthoredScene(dir / "scene.ini", AuthoringOptions{});
     EXPECT_EQ(WriteProjectFile(scene.Project), session.ProjectFile());
+
+    // Opened again from the zip: the same scene with its clip, the old one kept when a zip fails.
+    StudioSession again;
+    ASSERT_TRUE(again.OpenSceneFolder(session.SceneFolderZip(), "lake.zip")) << again.Error();
+    EXPECT_EQ(again.ProjectFile(), session.ProjectFile());
+    const std::vector<uint8_t> player(4096, 0x90);
+    EXPECT_EQ(again.PackedOnto(player), session.PackedOnto(player));
+    EXPECT_TRUE(again.Warning().empty()) << again.Warning();
+}
+
+TEST(StudioSession, AZippedFoldersWarningsAreShown) {
+    test::TempDir dir;
+    WriteDemoScene(dir.Path());
+    std::string ini = test::ReadText(dir / "scene.ini");
+    ini += "\n[Weather]\nKind=2\nCount=10\nDropLength=0\n";  // rain whose drops have no length
+    std::vector<ZipEntry> entries;
+    for (const std::string& name : test::FolderContent(dir.Path())) {
+        entries.push_back({"Lake/" + name, name == "scene.ini" ? std::vector<uint8_t>(ini.begin(), ini.end()) : test::ReadFile(dir / name)});
+    }
+    StudioSession session;
+    ASSERT_TRUE(session.OpenSceneFolder(test::DeflatedZip(entries), "lake.zip")) << session.Error();
+    EXPECT_NE(session.Warning().find("lake.zip/Lake/scene.ini:"), std::string::npos) << session.Warning();
+    EXPECT_NE(session.Warning().find("no rain will be seen"), std::string::npos) << session.Warning();
+    EXPECT_EQ(session.PhotoOrientation(), 1);
+    EXPECT_EQ(session.SoundCount(), 2);
 }
 
 }  // namespace

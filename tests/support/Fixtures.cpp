@@ -5,7 +5,10 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include <zlib.h>
+
 #include "authoring/MaskEncoder.h"
+#include "authoring/Png.h"
 #include "platform/FileSystem.h"
 #include "platform/Jpeg.h"
 #include "platform/LittleEndian.h"
@@ -52,6 +55,62 @@ std::vector<uint8_t> WithExifOrientation(std::vector<uint8_t> jpeg, int orientat
 }
 
 std::vector<uint8_t> SolidJpeg(int width, int height, uint32_t colour) { return JpegOf(Bitmap32(width, height, colour)); }
+
+std::vector<uint8_t> DeflatedZip(const std::vector<ZipEntry>& entries, const std::string& comment) {
+    std::vector<uint8_t> out;
+    std::vector<uint8_t> directory;
+    for (const ZipEntry& e : entries) {
+        std::vector<uint8_t> packed(compressBound(static_cast<uLong>(e.Bytes.size())) + 16);
+        z_stream stream{};
+        deflateInit2(&stream, 9, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+        stream.next_in = const_cast<Bytef*>(e.Bytes.data());
+        stream.avail_in = static_cast<uInt>(e.Bytes.size());
+        stream.next_out = packed.data();
+        stream.avail_out = static_cast<uInt>(packed.size());
+        if (deflate(&stream, Z_FINISH) != Z_STREAM_END) throw std::runtime_error("deflate failed");
+        packed.resize(stream.total_out);
+        deflateEnd(&stream);
+        const auto offset = static_cast<uint32_t>(out.size());
+        const uint32_t crc = Crc32(e.Bytes);
+        auto header = [&](std::vector<uint8_t>& to, bool central) {
+            AppendLe32(to, central ? 0x02014B50u : 0x04034B50u);
+            if (central) AppendLe16(to, 20);
+            for (const uint16_t v : {uint16_t{20}, uint16_t{1u << 11}, uint16_t{8}, uint16_t{0}, uint16_t{0x21}}) AppendLe16(to, v);
+            AppendLe32(to, crc);
+            AppendLe32(to, static_cast<uint32_t>(packed.size()));
+            AppendLe32(to, static_cast<uint32_t>(e.Bytes.size()));
+            AppendLe16(to, static_cast<uint16_t>(e.Name.size()));
+            AppendLe16(to, 0);
+            if (central) {
+                for (int i = 0; i < 4; ++i) AppendLe16(to, 0);  // comment, disk, internal attributes...
+                AppendLe16(to, 0);  // ...and the external ones (two words)
+                AppendLe32(to, offset);
+            }
+            to.insert(to.end(), e.Name.begin(), e.Name.end());
+        };
+        header(out, false);
+        out.insert(out.end(), packed.begin(), packed.end());
+        header(directory, true);
+    }
+    const auto directoryOffset = static_cast<uint32_t>(out.size());
+    out.insert(out.end(), directory.begin(), directory.end());
+    AppendLe32(out, 0x06054B50u);
+    AppendLe16(out, 0);
+    AppendLe16(out, 0);
+    AppendLe16(out, static_cast<uint16_t>(entries.size()));
+    AppendLe16(out, static_cast<uint16_t>(entries.size()));
+    AppendLe32(out, static_cast<uint32_t>(directory.size()));
+    AppendLe32(out, directoryOffset);
+    AppendLe16(out, static_cast<uint16_t>(comment.size()));
+    out.insert(out.end(), comment.begin(), comment.end());
+    return out;
+}
+
+std::vector<uint8_t> PngOf(const Bitmap32& picture) {
+    const TempDir dir;
+    WritePng(dir / "picture.png", picture);
+    return ReadFile(dir / "picture.png");
+}
 
 ProjectFileData SmallProject(int width, int height) {
     ProjectFileData p;

@@ -6,6 +6,7 @@
 
 #include "authoring/ProjectWriter.h"
 #include "platform/Bitmap32.h"
+#include "platform/Zip.h"
 
 namespace calmora::test {
 
@@ -27,6 +28,8 @@ private:
 Bitmap32 PatternPicture(int width, int height);
 std::vector<uint8_t> JpegOf(const Bitmap32& picture, int quality = 95);
 std::vector<uint8_t> SolidJpeg(int width, int height, uint32_t colour);
+// The bitmap as an 8-bit RGB PNG file's bytes.
+std::vector<uint8_t> PngOf(const Bitmap32& picture);
 // The JPEG with an EXIF block (APP1) after its start that gives `orientation`, in Intel or
 // Motorola byte order.
 std::vector<uint8_t> WithExifOrientation(std::vector<uint8_t> jpeg, int orientation, bool bigEndian = false);
@@ -42,6 +45,10 @@ std::string WriteText(const std::string& path, const std::string& text);
 std::string ReadText(const std::string& path);
 // The names in a folder, sorted.
 std::vector<std::string> FolderContent(const std::string& folder);
+
+// A zip archive as zip tools write it: every entry deflated (zlib, raw), sizes and CRC in the
+// headers, names flagged as UTF-8, and `comment` at its end.
+std::vector<uint8_t> DeflatedZip(const std::vector<ZipEntry>& entries, const std::string& comment = "");
 
 // The mask runs of a bitmap given as rows of digits ("0011", "1122", ...).
 std::vector<int32_t> RunsOf(const std::vector<std::string>& rows);

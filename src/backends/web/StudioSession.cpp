@@ -10,7 +10,9 @@
 #include "authoring/MaskEncoder.h"
 #include "authoring/MaskPng.h"
 #include "authoring/SceneDebian.h"
+#include "authoring/Png.h"
 #include "authoring/SceneFolder.h"
+#include "authoring/SceneZip.h"
 #include "platform/Cp1252.h"
 #include "platform/FileSystem.h"
 #include "platform/Jpeg.h"
@@ -54,24 +56,53 @@ bool StudioSession::OpenScene(std::vector<uint8_t> bytes, const std::string& nam
 }
 
 
-bool StudioSession::OpenPhoto(std::vector<uint8_t> jpeg, const std::string& name) {
-    const int orientation = ExifOrientation(jpeg.data(), jpeg.size());
+bool StudioSession::OpenPhoto(std::vector<uint8_t> photo, const std::string& name) {
+    const bool png = IsPng(photo);
+    const int orientation = png ? 1 : ExifOrientation(photo.data(), photo.size());
     ProjectFileData data;
     try {
         Bitmap32 picture;
-        DecodeJpeg(jpeg.data(), jpeg.size(), picture);
+        if (png) {
+            picture = DecodePng(photo, name);
+            photo = EncodeJpeg(picture, 95, false);
+        } else {
+            DecodeJpeg(photo.data(), photo.size(), picture);
+        }
         data.MaskRuns = EncodeMask(Bitmap32(picture.Width(), picture.Height(), kBlack));
         Bitmap32 thumb(80, 60, kWhite);
         ResizeBilinear(picture, thumb);
         data.ThumbnailJpeg = EncodeJpeg(thumb, 90, true);
+    } catch (const PngError& e) {
+        error_ = e.what();
+        return false;
     } catch (const std::exception& e) {
         error_ = name + " is not a usable JPEG (" + e.what() + ")";
         return false;
     }
-    data.PictureJpeg = std::move(jpeg);
+    data.PictureJpeg = std::move(photo);
     if (!Adopt(WriteProjectFile(data), name)) return false;
     orientation_ = orientation;
     if (orientation != 1) warning_ = name + ": " + DescribeOrientation(orientation);
+    return true;
+}
+
+bool StudioSession::OpenSceneFolder(std::span<const uint8_t> zip, const std::string& name) {
+    AuthoredScene scene;
+    std::vector<uint8_t> projectFile;
+    try {
+        scene = ReadZippedScene(zip, name);
+        projectFile = WriteProjectFile(scene.Project);
+    } catch (const std::exception& e) {
+        error_ = e.what();
+        return false;
+    }
+    if (!Adopt(std::move(projectFile), name)) return false;
+    clips_ = std::move(scene.Clips);
+    orientation_ = ExifOrientation(data_.PictureJpeg.data(), data_.PictureJpeg.size());
+    for (const std::vector<std::string>* list : {&scene.Warnings, &scene.Notes}) {
+        for (const std::string& line : *list) warning_ += (warning_.empty() ? "" : "\n") + line;
+    }
+    if (soundOn_) StartSounds();
     return true;
 }
 
@@ -219,22 +250,21 @@ void StudioSession::MaskPicture(std::vector<uint8_t>& rgba) const {
     for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
 }
 
-bool StudioSession::ImportMask(std::span<const uint8_t> rgba, int width, int height, const std::string& name) {
+bool StudioSession::ImportMask(std::span<const uint8_t> png, const std::string& name) {
     if (!HasScene()) return false;
+    Bitmap32 mask;
+    try {
+        mask = DecodePng(png, name);
+    } catch (const std::exception& e) {
+        error_ = std::string(e.what()) + ": export the mask as PNG and import it again";
+        return false;
+    }
+    const int width = mask.Width();
+    const int height = mask.Height();
     if (width != editor_.Width() || height != editor_.Height()) {
         error_ = name + ": the mask is " + std::to_string(width) + " x " + std::to_string(height) + " but the picture is " +
                  std::to_string(editor_.Width()) + " x " + std::to_string(editor_.Height());
         return false;
-    }
-    if (rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
-        error_ = name + ": the mask's pixels are incomplete";
-        return false;
-    }
-    Bitmap32 mask(width, height, kBlack);
-    for (int y = 0; y < height; ++y) {
-        uint32_t* row = mask.Row(y);
-        const uint8_t* in = rgba.data() + static_cast<size_t>(y) * static_cast<size_t>(width) * 4;
-        for (int x = 0; x < width; ++x, in += 4) row[x] = (uint32_t{in[0]} << 16) | (uint32_t{in[1]} << 8) | in[2];
     }
     const OffColours off = FindOffColours(mask);
     if (off.Count > 0) {

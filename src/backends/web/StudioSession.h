@@ -30,13 +30,19 @@ public:
     // Opens a bare project file or any file with a scene package appended. On failure returns
     // false, Error() names the file and the reason, and the open scene stays as it was.
     bool OpenScene(std::vector<uint8_t> bytes, const std::string& name);
-    // Opens a JPEG photo as a new scene: the bytes are stored as they are, the whole mask is
-    // land and the thumbnail is made as `pack` makes it. Failure as for OpenScene.
-    bool OpenPhoto(std::vector<uint8_t> jpeg, const std::string& name);
+    // Opens a photo as a new scene, as `pack` takes a picture: a JPEG's bytes are stored as they
+    // are, a PNG is encoded (quality 95, no chroma subsampling); the whole mask is land and the
+    // thumbnail is made as `pack` makes it. Failure as for OpenScene.
+    bool OpenPhoto(std::vector<uint8_t> photo, const std::string& name);
+    // Opens a zipped scene folder (scene.ini with its picture, mask and clips) as `calmora pack`
+    // reads the folder. Its warnings and what was changed on the way in go to Warning().
+    // Failure as for OpenScene.
+    bool OpenSceneFolder(std::span<const uint8_t> zip, const std::string& name);
     bool HasScene() const { return !projectFile_.empty(); }
     const std::string& Error() const { return error_; }
-    // After OpenPhoto: the camera's EXIF orientation (1 upright) and, when it is not 1, what the
-    // author should know; the photo is shown as stored, as the players show it.
+    // After OpenPhoto or OpenSceneFolder: the camera's EXIF orientation of the picture (1
+    // upright), and what the author should know ("" when nothing); the photo is shown as stored,
+    // as the players show it.
     int PhotoOrientation() const { return orientation_; }
     const std::string& Warning() const { return warning_; }
     // Turns the open photo's pixels upright by its orientation, re-encoded as `pack` encodes a
@@ -91,9 +97,10 @@ public:
     void MaskOverlay(uint8_t alpha, std::vector<uint8_t>& rgba) const;
     // The mask as the PNG the tool reads: opaque RGBA in the five colours (land black).
     void MaskPicture(std::vector<uint8_t>& rgba) const;
-    // Takes an imported mask (RGBA, the picture's size, only the five colours) as one edit;
-    // false with Error() naming the file and the first stray pixel, the mask kept.
-    bool ImportMask(std::span<const uint8_t> rgba, int width, int height, const std::string& name);
+    // Takes an imported mask (a PNG of the picture's size in only the five colours, decoded as
+    // `pack` decodes it) as one edit; false with Error() naming the file and what is wrong (the
+    // first stray pixel, the size), the mask kept.
+    bool ImportMask(std::span<const uint8_t> png, const std::string& name);
 
     // Tuning, seen by the preview at once. Values are stored as given; the ranges are the
     // authoring format's (flags 0..255, a period above 0, SpeedIndex 0..20, Opacity 0..10).
