@@ -119,6 +119,7 @@ if(CALMORA_STUDIO)
   install(FILES ${CALMORA_STUDIO_DIR}/index.html ${CALMORA_STUDIO_DIR}/studio.css ${CALMORA_STUDIO_DIR}/studio.js
                 ${CALMORA_STUDIO_DIR}/bench.html ${CALMORA_STUDIO_DIR}/bench.js
                 ${CALMORA_STUDIO_DIR}/calmora-studio.js ${CALMORA_STUDIO_DIR}/calmora-studio.wasm
+                ${CALMORA_STUDIO_DIR}/calmora-studio-simd.js ${CALMORA_STUDIO_DIR}/calmora-studio-simd.wasm
           DESTINATION share/calmora/studio)
 endif()
 

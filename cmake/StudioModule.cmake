@@ -3,14 +3,23 @@
 #   calmora-studio.js, calmora-studio.wasm   the module and Emscripten's loader of it
 #   index.html, studio.css, studio.js        the page (apps/studio)
 #   bench.html, bench.js                     the benchmark page
+# With CALMORA_STUDIO_SIMD, only calmora-studio-simd.js/.wasm (factory CalmoraStudioSimd): the
+# module compiled with WebAssembly SIMD, which the benchmark page times beside the plain one.
 
 if(NOT CALMORA_STUDIO_DIR)
   set(CALMORA_STUDIO_DIR ${CMAKE_BINARY_DIR}/studio)
 endif()
 
+if(CALMORA_STUDIO_SIMD)
+  set(_module calmora-studio-simd)
+  set(_factory CalmoraStudioSimd)
+else()
+  set(_module calmora-studio)
+  set(_factory CalmoraStudio)
+endif()
 add_executable(calmora_studio_module apps/studio/StudioModule.cpp)
 set_target_properties(calmora_studio_module PROPERTIES
-  OUTPUT_NAME calmora-studio
+  OUTPUT_NAME ${_module}
   SUFFIX .js
   RUNTIME_OUTPUT_DIRECTORY ${CALMORA_STUDIO_DIR})
 target_link_libraries(calmora_studio_module PRIVATE calmora_web)
@@ -18,12 +27,16 @@ target_link_libraries(calmora_studio_module PRIVATE calmora_web)
 # node load it the same way; memory grows with the scene (a large photo needs hundreds of MB).
 target_link_options(calmora_studio_module PRIVATE
   -sMODULARIZE=1
-  -sEXPORT_NAME=CalmoraStudio
+  -sEXPORT_NAME=${_factory}
   -sENVIRONMENT=web,node
   -sALLOW_MEMORY_GROWTH=1
   -sMAXIMUM_MEMORY=4GB
   -sEXPORTED_FUNCTIONS=_malloc,_free
   -sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,lengthBytesUTF8)
+
+if(CALMORA_STUDIO_SIMD)
+  return()
+endif()
 
 set(_page index.html studio.css studio.js bench.html bench.js)
 foreach(_file ${_page})

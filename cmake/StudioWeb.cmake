@@ -1,6 +1,7 @@
 # Calmora Studio, built as part of the normal build when Emscripten is found:
 #   studio/index.html, studio.css, studio.js   the page (apps/studio)
 #   studio/calmora-studio.js, .wasm             the portable core compiled to WebAssembly
+#   studio/calmora-studio-simd.js, .wasm        the same with WebAssembly SIMD, for bench.html
 # The module is this same source tree configured again with Emscripten's toolchain (the top-level
 # CMakeLists builds only the core, the web backend and the module then), against a static
 # libjpeg-turbo built for WebAssembly from the source the Windows players use, and zlib and libpng
@@ -75,31 +76,47 @@ ExternalProject_Add(libjpeg_turbo_wasm
   USES_TERMINAL_CONFIGURE ON
   USES_TERMINAL_BUILD ON)
 
-# The module and the page: this tree again, with Emscripten. Always built, so that source changes
-# reach it; its own build system decides what is out of date.
-set(_wasm_build ${CMAKE_BINARY_DIR}/_deps/studio-wasm)
-ExternalProject_Add(calmora_studio_wasm
-  PREFIX ${_wasm_build}-prefix
-  SOURCE_DIR ${CMAKE_SOURCE_DIR}
-  BINARY_DIR ${_wasm_build}
-  DOWNLOAD_COMMAND ""
-  UPDATE_COMMAND ""
-  DEPENDS libjpeg_turbo_wasm zlib_source libpng_source
-  CONFIGURE_COMMAND ${CALMORA_EMSCRIPTEN_ENV} ${CALMORA_EMCMAKE} ${CMAKE_COMMAND}
-    -G ${CMAKE_GENERATOR} -S <SOURCE_DIR> -B <BINARY_DIR>
-    -DCMAKE_BUILD_TYPE=Release
-    -DCALMORA_STUDIO_DIR=${CALMORA_STUDIO_DIR}
-    -DJPEG_INCLUDE_DIR=${_prefix}/install/include
-    -DJPEG_LIBRARY=${_prefix}/install/lib/libjpeg.a
-    -DCALMORA_ZLIB_SOURCE=${CALMORA_ZLIB_SOURCE}
-    -DCALMORA_LIBPNG_SOURCE=${CALMORA_LIBPNG_SOURCE}
-  BUILD_COMMAND ${CALMORA_EMSCRIPTEN_ENV} ${CMAKE_COMMAND} --build <BINARY_DIR> --parallel ${CALMORA_STUDIO_JOBS}
-  INSTALL_COMMAND ""
-  BUILD_ALWAYS ON
-  BUILD_BYPRODUCTS ${CALMORA_STUDIO_DIR}/calmora-studio.js ${CALMORA_STUDIO_DIR}/calmora-studio.wasm
-  USES_TERMINAL_CONFIGURE ON
-  USES_TERMINAL_BUILD ON)
-add_custom_target(calmora_studio ALL DEPENDS calmora_studio_wasm)
+# The module and the page: this tree again, with Emscripten, and once more with SIMD for the
+# benchmark page (only its module). Always built, so that source changes reach them; their own
+# build systems decide what is out of date.
+foreach(_variant plain simd)
+  if(_variant STREQUAL "simd")
+    set(_target calmora_studio_wasm_simd)
+    set(_wasm_build ${CMAKE_BINARY_DIR}/_deps/studio-wasm-simd)
+    set(_simd ON)
+    set(_only --target calmora_studio_module)
+    set(_module calmora-studio-simd)
+  else()
+    set(_target calmora_studio_wasm)
+    set(_wasm_build ${CMAKE_BINARY_DIR}/_deps/studio-wasm)
+    set(_simd OFF)
+    set(_only)
+    set(_module calmora-studio)
+  endif()
+  ExternalProject_Add(${_target}
+    PREFIX ${_wasm_build}-prefix
+    SOURCE_DIR ${CMAKE_SOURCE_DIR}
+    BINARY_DIR ${_wasm_build}
+    DOWNLOAD_COMMAND ""
+    UPDATE_COMMAND ""
+    DEPENDS libjpeg_turbo_wasm zlib_source libpng_source
+    CONFIGURE_COMMAND ${CALMORA_EMSCRIPTEN_ENV} ${CALMORA_EMCMAKE} ${CMAKE_COMMAND}
+      -G ${CMAKE_GENERATOR} -S <SOURCE_DIR> -B <BINARY_DIR>
+      -DCMAKE_BUILD_TYPE=Release
+      -DCALMORA_STUDIO_DIR=${CALMORA_STUDIO_DIR}
+      -DCALMORA_STUDIO_SIMD=${_simd}
+      -DJPEG_INCLUDE_DIR=${_prefix}/install/include
+      -DJPEG_LIBRARY=${_prefix}/install/lib/libjpeg.a
+      -DCALMORA_ZLIB_SOURCE=${CALMORA_ZLIB_SOURCE}
+      -DCALMORA_LIBPNG_SOURCE=${CALMORA_LIBPNG_SOURCE}
+    BUILD_COMMAND ${CALMORA_EMSCRIPTEN_ENV} ${CMAKE_COMMAND} --build <BINARY_DIR> ${_only} --parallel ${CALMORA_STUDIO_JOBS}
+    INSTALL_COMMAND ""
+    BUILD_ALWAYS ON
+    BUILD_BYPRODUCTS ${CALMORA_STUDIO_DIR}/${_module}.js ${CALMORA_STUDIO_DIR}/${_module}.wasm
+    USES_TERMINAL_CONFIGURE ON
+    USES_TERMINAL_BUILD ON)
+endforeach()
+add_custom_target(calmora_studio ALL DEPENDS calmora_studio_wasm calmora_studio_wasm_simd)
 
 # The bare players the page appends a scene to, served beside it in players/ (the installed
 # `calmora studio` serves lib/calmora there instead).

@@ -1,33 +1,29 @@
 // The benchmark page: the scene prepared as `calmora bench` prepares it (seed 1, a fake clock
 // moving 32 ms a step), then FRAMES steps and as many copies of one frame, each timed on its own;
-// the medians and their ratio, as JSON. ?frames=N sets the count (300).
+// the medians and their ratio, as JSON, for the plain module and the one built with SIMD.
+// ?frames=N sets the count (300).
 'use strict';
 
 (function () {
   const status = document.getElementById('status');
   const frames = Number(new URLSearchParams(location.search).get('frames')) || 300;
-  let module = null;
+  let modules = null;
 
   function median(values) {
     const sorted = values.slice().sort((a, b) => a - b);
     return sorted.length ? sorted[Math.floor(sorted.length / 2)] : 0;
   }
 
-  async function run(file) {
-    const bytes = new Uint8Array(await file.arrayBuffer());
+  // One module's figures for the scene's bytes, or { Error } when it does not open it.
+  function time(module, bytes, fileName) {
     const data = module._malloc(bytes.length);
     module.HEAPU8.set(bytes, data);
-    const name = module._malloc(module.lengthBytesUTF8(file.name) + 1);
-    module.stringToUTF8(file.name, name, module.lengthBytesUTF8(file.name) + 1);
+    const name = module._malloc(module.lengthBytesUTF8(fileName) + 1);
+    module.stringToUTF8(fileName, name, module.lengthBytesUTF8(fileName) + 1);
     const opened = module._studio_open_scene(data, bytes.length, name);
     module._free(data);
     module._free(name);
-    if (opened !== 1) {
-      status.textContent = module.UTF8ToString(module._studio_error());
-      return;
-    }
-    status.textContent = 'Timing ' + frames + ' frames…';
-    await new Promise((resolve) => setTimeout(resolve, 0));
+    if (opened !== 1) return { Error: module.UTF8ToString(module._studio_error()) };
     module._studio_start(1, 0);
     const width = module._studio_width();
     const height = module._studio_height();
@@ -47,19 +43,32 @@
     }
     const step = median(steps);
     const copy = median(copies);
-    const result = { Width: width, Height: height, Frames: frames, StepMsMedian: step, CopyMsMedian: copy,
-                     Ratio: copy > 0 ? step / copy : 0, CrossOriginIsolated: self.crossOriginIsolated === true };
+    return { Width: width, Height: height, StepMsMedian: step, CopyMsMedian: copy, Ratio: copy > 0 ? step / copy : 0 };
+  }
+
+  async function run(file) {
+    const bytes = new Uint8Array(await file.arrayBuffer());
+    const result = { Frames: frames, CrossOriginIsolated: self.crossOriginIsolated === true };
+    for (const [label, module] of Object.entries(modules)) {
+      status.textContent = 'Timing ' + frames + ' frames (' + label + ')…';
+      await new Promise((resolve) => setTimeout(resolve, 0));
+      result[label] = typeof module === 'string' ? { Error: module } : time(module, bytes, file.name);
+    }
     document.getElementById('result').textContent = JSON.stringify(result, null, 2);
     status.textContent = 'Done.';
     document.body.dataset.done = '1';
   }
 
   document.getElementById('open').addEventListener('change', (event) => {
-    if (event.target.files[0] && module) run(event.target.files[0]);
+    if (event.target.files[0] && modules) run(event.target.files[0]);
   });
-  CalmoraStudio().then((instance) => {
-    module = instance;
+  // A browser without WebAssembly SIMD cannot compile the second module: said in its place.
+  const simd = typeof CalmoraStudioSimd === 'function'
+    ? CalmoraStudioSimd().catch((error) => 'not available in this browser: ' + error)
+    : Promise.resolve('not available: calmora-studio-simd.js did not load');
+  Promise.all([CalmoraStudio(), simd]).then(([plain, withSimd]) => {
+    modules = { Plain: plain, Simd: withSimd };
     status.textContent = 'Open a scene to time it.';
     document.body.dataset.ready = '1';
-  });
+  }, (error) => { status.textContent = 'The engine did not load: ' + error; });
 })();

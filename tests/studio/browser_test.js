@@ -3,7 +3,9 @@
 // naming it, opens a photo (WORK/photo.jpg), paints water on it with the lasso and the wand,
 // undoes and redoes, tunes it, and downloads the project file and the mask (WORK/studio.qvp,
 // WORK/mask.png, WORK/studio.zip) and the screensavers onto the players STUDIO_PLAYERS lists (WORK/studio.scr,
-// WORK/studio-linux) for the shell to check. Screenshots go to WORK.
+// WORK/studio-linux) for the shell to check. Every download is opened again (the zip as another
+// tool zips it: WORK/lake.zip, saved again as WORK/reopened.qvp); a PNG photo (WORK/photo.png)
+// takes the downloaded mask (saved as WORK/png-photo.qvp). Screenshots go to WORK.
 // Usage: node browser_test.js PLAYWRIGHT_DIR URL DEMO_DIR WORK
 'use strict';
 const fs = require('fs');
@@ -163,10 +165,41 @@ async function main() {
       check(fs.statSync(path.join(work, name)).size > 0, 'downloaded ' + download.suggestedFilename());
     }
 
-    // The downloaded project opens again with its water.
-    await page.setInputFiles('#open', path.join(work, 'studio.qvp'));
-    await page.waitForSelector('body[data-scene="studio.qvp"]', { timeout: waitMs });
-    check((await maskAt(100, 50))[2] === 255 && (await maskAt(300, 190))[0] === 255, 'the project re-opens with its mask');
+    // Every download opens again with its water and title: the project, the screensavers, and
+    // the scene folder zipped again by another tool (Python's zipfile: deflated, in a folder).
+    const { execFileSync } = require('child_process');
+    execFileSync('python3', ['-c', `
+import sys, zipfile
+src = zipfile.ZipFile(sys.argv[1])
+with zipfile.ZipFile(sys.argv[2], "w", zipfile.ZIP_DEFLATED) as out:
+    for info in src.infolist():
+        out.writestr("Lake at noon/" + info.filename, src.read(info))
+`, path.join(work, 'studio.zip'), path.join(work, 'lake.zip')]);
+    const reopen = [['studio.qvp', 'Scene'], ['lake.zip', 'Scene folder']];
+    if (players.includes('calmora.scr')) reopen.push(['studio.scr', 'Scene']);
+    if (players.includes('calmora-player')) reopen.push(['studio-linux', 'Scene']);
+    for (const [name, kind] of reopen) {
+      await page.setInputFiles('#open', path.join(work, name));
+      await page.waitForSelector(`body[data-scene="${name}"]`, { timeout: waitMs });
+      check((await status()).startsWith(kind + ' ' + name + ' (Lake at noon): 320 x 200') &&
+            (await maskAt(100, 50))[2] === 255 && (await maskAt(300, 190))[0] === 255,
+            name + ' re-opens with its title and mask: ' + await status());
+      check(await page.locator('#sounds li').count() === 1, name + ' re-opens with its sound');
+    }
+    const [again] = await Promise.all([page.waitForEvent('download', { timeout: waitMs }), page.click('#export-project')]);
+    await again.saveAs(path.join(work, 'reopened.qvp'));
+
+    // A PNG photo (ImageMagick writes gamma and colour chunks into it, which a browser would
+    // apply): decoded by the module, and the mask downloaded before imported onto it.
+    await page.setInputFiles('#open', path.join(work, 'photo.png'));
+    await page.waitForSelector('body[data-scene="photo.png"]', { timeout: waitMs });
+    check((await status()).startsWith('Photo photo.png: 320 x 200'), 'the PNG photo opened: ' + await status());
+    check((await maskAt(100, 50))[3] === 0, 'the PNG photo opens as land');
+    await page.setInputFiles('#import-mask', path.join(work, 'mask.png'));
+    await until(async () => (await status()).includes('mask.png imported'), 'the mask to be imported');
+    check((await maskAt(100, 50))[2] === 255 && (await maskAt(300, 190))[0] === 255, 'the imported mask shows its regions');
+    const [pngProject] = await Promise.all([page.waitForEvent('download', { timeout: waitMs }), page.click('#export-project')]);
+    await pngProject.saveAs(path.join(work, 'png-photo.qvp'));
 
     // A photo the camera marked as turned a quarter clockwise: shown as stored, with a warning and
     // an offer to turn it.

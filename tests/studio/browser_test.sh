@@ -31,6 +31,8 @@ fi
 # A photo: sky in a gradient over 120 rows, then 80 rows of still water in one colour.
 /usr/bin/convert -size 320x120 gradient:'#6080c0'-'#f0e0d0' \( -size 320x80 xc:'#204060' \) -append \
   -quality 95 "$WORK/photo.jpg"
+# The same as a PNG; ImageMagick adds gamma and chromaticity chunks that no player applies.
+/usr/bin/convert -size 320x120 gradient:'#6080c0'-'#f0e0d0' \( -size 320x80 xc:'#204060' \) -append "$WORK/photo.png"
 # The same marked by the camera as to be turned a quarter clockwise (EXIF orientation 6).
 python3 - "$WORK/photo.jpg" "$WORK/turned.jpg" <<'PY'
 import struct, sys
@@ -117,6 +119,18 @@ python3 -m zipfile -e "$WORK/studio.zip" "$WORK/folder" || fail "the scene folde
 "$calmora" pack "$WORK/folder/scene.ini" -o "$WORK/folder.qvp" || fail "calmora pack does not take the zipped folder"
 cmp "$WORK/folder.qvp" "$WORK/studio.qvp" || fail "the zipped folder packs into another project than the studio's"
 echo "ok: the zipped scene folder packs into the studio's project, byte for byte"
+cmp "$WORK/reopened.qvp" "$WORK/studio.qvp" || fail "the scene folder zipped by another tool opens as another project"
+echo "ok: the scene folder zipped by another tool opens in the studio as the same project"
+# The imported mask's two regions take the first wave a painted region gets.
+{
+  printf '[Scene]\nPicture=photo.png\nMask=mask.png\n'
+  for region in 1 2; do
+    printf '[Wave%s]\nAmplitude=4\nWaveCount=14\nSpeed=12\nDirection=1\nVertRipple=1\nPerspective=1\nPeriod=360\n' $region
+  done
+} > "$WORK/png.ini"
+"$calmora" pack "$WORK/png.ini" -o "$WORK/png-packed.qvp" || fail "calmora pack does not take the PNG photo"
+cmp "$WORK/png-packed.qvp" "$WORK/png-photo.qvp" || fail "the studio's project of the PNG photo differs from calmora pack's"
+echo "ok: the PNG photo with the imported mask is calmora pack's project, byte for byte"
 
 exported=0
 for pair in "calmora.scr studio.scr" "calmora-player studio-linux"; do
