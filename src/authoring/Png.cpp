@@ -64,7 +64,7 @@ Bitmap32 DecodePng(std::span<const uint8_t> bytes, const std::string& name) {
         const auto height = static_cast<int64_t>(png_get_image_height(png, info));
         if (width * height > kMaxJpegPixels) {
             message = "the picture is " + std::to_string(width) + " x " + std::to_string(height) + ", more than the " +
-                      std::to_string(kMaxJpegPixels / (1024 * 1024)) + " M pixels a scene may hold";
+                      std::to_string(kMaxJpegPixels / (1024LL * 1024)) + " M pixels a scene may hold";
             png_longjmp(png, 1);
         }
         png_set_expand(png);

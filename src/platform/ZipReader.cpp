@@ -99,7 +99,7 @@ std::vector<ZipEntry> ReadZip(std::span<const uint8_t> bytes, uint64_t maxUnpack
         if (method == kStored && packedSize != size) throw ZipError(name + ": the zip archive's directory is damaged");
         unpacked += size;
         if (unpacked > maxUnpacked) {
-            throw ZipError("the zip archive unpacks to more than " + std::to_string(maxUnpacked / (1024 * 1024)) +
+            throw ZipError("the zip archive unpacks to more than " + std::to_string(maxUnpacked / (1024ULL * 1024)) +
                            " MB, more than a scene holds");
         }
         if (uint64_t{localOffset} + kLocalSize > bytes.size() || LoadLe32(&bytes[localOffset]) != kLocalSignature) {

@@ -122,6 +122,19 @@ TEST(StudioSession, APngPhotoMakesTheProjectPackMakes) {
     EXPECT_EQ(session.ProjectFile(), WriteProjectFile(packed.Project));
     EXPECT_EQ(session.PhotoOrientation(), 1);
     EXPECT_TRUE(session.Warning().empty());
+
+    // A header claiming 10000 x 10000 pixels is refused before anything is allocated for them.
+    std::vector<uint8_t> huge = test::PngOf(Bitmap32(4, 4, kWhite));
+    for (const size_t at : {size_t{16}, size_t{20}}) {
+        const uint8_t side[4] = {0, 0, 0x27, 0x10};
+        std::copy(side, side + 4, huge.begin() + static_cast<std::ptrdiff_t>(at));
+    }
+    const uint32_t crc = Crc32(std::span<const uint8_t>(huge).subspan(12, 17));
+    for (int i = 0; i < 4; ++i) huge[29 + static_cast<size_t>(i)] = static_cast<uint8_t>(crc >> (24 - 8 * i));
+    EXPECT_FALSE(session.OpenPhoto(huge, "huge.png"));
+    EXPECT_NE(session.Error().find("huge.png: the picture is 10000 x 10000, more than the 64 M pixels"), std::string::npos)
+        << session.Error();
+    EXPECT_EQ(session.ProjectFile(), WriteProjectFile(packed.Project)) << "the open photo stays";
 }
 
 TEST(StudioSession, ATurnedPhotoIsShownAsStoredAndTurnedOnRequest) {

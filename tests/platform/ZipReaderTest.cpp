@@ -33,7 +33,7 @@ TEST(ZipReader, StoredAndDeflatedArchivesReadBackWhole) {
     ExpectSame(ReadZip(WriteZip(Sample())), Sample());
     ExpectSame(ReadZip(test::DeflatedZip(Sample())), Sample());
     // A comment at the end that holds the end record's signature does not mislead the search.
-    ExpectSame(ReadZip(test::DeflatedZip(Sample(), std::string("PK\x05\x06 and more", 14))), Sample());
+    ExpectSame(ReadZip(test::DeflatedZip(Sample(), std::string("PK\x05\x06 and more"))), Sample());
     EXPECT_TRUE(ReadZip(WriteZip({})).empty());
     EXPECT_TRUE(LooksLikeZip(WriteZip(Sample())));
     EXPECT_TRUE(LooksLikeZip(WriteZip({})));
