@@ -4,9 +4,11 @@
 # --no-open`, the demo scene opened and animated, a bad file refused, water painted onto a photo
 # with the lasso and the wand, and the downloaded project file the one `calmora pack` makes from
 # the photo, the downloaded mask and the same waves.
-# Usage: browser_test.sh CALMORA DEMO_DIR PLAYWRIGHT_DIR
+# The checked downloads are kept in EXPORT_DIR (emptied first) for the tests that run them.
+# Usage: browser_test.sh CALMORA DEMO_DIR PLAYWRIGHT_DIR [EXPORT_DIR]
 set -euo pipefail
-calmora=$1 demo=$2 playwright=$3
+calmora=$1 demo=$2 playwright=$3 exports=${4:-}
+if [ -n "$exports" ]; then rm -rf "$exports"; mkdir -p "$exports"; fi
 here=$(cd "$(dirname "$0")" && pwd)
 WORK=$(mktemp -d /tmp/calmora-studio-XXXXXX)
 PIDS=()
@@ -159,3 +161,7 @@ if [ -f "$players/calmora-player" ]; then
   echo "ok: the studio's .deb has pack --deb's files, modes and control fields"
 fi
 [ $exported -eq 2 ] || echo "note: only $exported of the two bare players is built (MinGW-w64 or the Linux player missing)"
+if [ -n "$exports" ]; then
+  for f in studio.qvp studio.scr studio-linux; do [ ! -f "$WORK/$f" ] || cp "$WORK/$f" "$exports/"; done
+  echo "ok: the checked downloads are kept in $exports"
+fi

@@ -32,31 +32,6 @@ int Usage() {
     return 2;
 }
 
-int Like(const std::string& a, int ax, int ay, const std::string& ref, int width, int height) {
-    const Bitmap32 shot = calmora::ReadPng(a);
-    const Bitmap32 reference = calmora::ReadPng(ref);
-    Bitmap32 scaled;
-    scaled.SetFrameSize(width, height);
-    scaled.StretchFrom(reference);
-    double total = 0;
-    long count = 0;
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const int sx = ax + x;
-            const int sy = ay + y;
-            if (sx < 0 || sy < 0 || sx >= shot.Width() || sy >= shot.Height()) continue;
-            const uint32_t p = shot.Pixel(sx, sy);
-            const uint32_t q = scaled.Pixel(x, y);
-            for (int shift = 0; shift < 24; shift += 8) {
-                total += std::abs(static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((q >> shift) & 0xFF));
-            }
-            count += 3;
-        }
-    }
-    std::printf("mad=%.2f\n", count > 0 ? total / static_cast<double>(count) : 255.0);
-    return 0;
-}
-
 int Spread(const std::string& a, int x0, int y0, int x1, int y1) {
     const Bitmap32 shot = calmora::ReadPng(a);
     std::vector<uint32_t> colours;
@@ -147,7 +122,7 @@ int main(int argc, char** argv) {
     const std::vector<std::string> a(argv, argv + argc);
     try {
         if (a.size() == 8 && a[1] == "diff") return calmora::test::PrintChangedPixels(a[2], a[3], std::stoi(a[4]), std::stoi(a[5]), std::stoi(a[6]), std::stoi(a[7]));
-        if (a.size() == 8 && a[1] == "like") return Like(a[2], std::stoi(a[3]), std::stoi(a[4]), a[5], std::stoi(a[6]), std::stoi(a[7]));
+        if (a.size() == 8 && a[1] == "like") return calmora::test::PrintLikeness(a[2], std::stoi(a[3]), std::stoi(a[4]), a[5], std::stoi(a[6]), std::stoi(a[7]));
         if (a.size() == 7 && a[1] == "spread") return Spread(a[2], std::stoi(a[3]), std::stoi(a[4]), std::stoi(a[5]), std::stoi(a[6]));
         if (a.size() == 7 && a[1] == "ink") return Ink(a[2], std::stoi(a[3]), std::stoi(a[4]), std::stoi(a[5]), std::stoi(a[6]));
         if (a.size() == 3 && a[1] == "wavpeak") return WavPeak(a[2]);

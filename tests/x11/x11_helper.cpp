@@ -1,6 +1,7 @@
 // What the X11 tests need besides the player: a window of their own to draw into, a window
-// manager's request to close a window, a test tone, the peak level of recorded audio, and a
-// comparison of two screenshots inside and outside a rectangle.
+// manager's request to close a window, a test tone, the peak level of recorded audio, a comparison
+// of two screenshots inside and outside a rectangle, and the likeness of a screenshot's region to a
+// reference picture.
 #include <X11/Xlib.h>
 
 #include <cmath>
@@ -25,7 +26,9 @@ int Usage() {
                  "       x11_helper close ID                 (asks the window to close, as a window manager does)\n"
                  "       x11_helper tone FILE PEAK SECONDS   (441 Hz sine, 44100 Hz mono 16-bit)\n"
                  "       x11_helper peak RAW SKIP_BYTES      (largest |sample| of signed 16-bit samples)\n"
-                 "       x11_helper diff A.png B.png X0 Y0 X1 Y1  (changed pixels inside and outside)\n");
+                 "       x11_helper diff A.png B.png X0 Y0 X1 Y1  (changed pixels inside and outside)\n"
+                 "       x11_helper like A.png AX AY REF.png W H   (mean channel difference of A's W x H region\n"
+                 "                                                  at (AX, AY) and REF stretched to W x H)\n");
     return 2;
 }
 
@@ -102,6 +105,9 @@ int main(int argc, char** argv) {
         if (a.size() == 3 && a[1] == "close") return CloseWindow(std::stoul(a[2]));
         if (a.size() == 5 && a[1] == "tone") return Tone(a[2], std::stoi(a[3]), std::stod(a[4]));
         if (a.size() == 4 && a[1] == "peak") return Peak(a[2], std::stol(a[3]));
+        if (a.size() == 8 && a[1] == "like") {
+            return calmora::test::PrintLikeness(a[2], std::stoi(a[3]), std::stoi(a[4]), a[5], std::stoi(a[6]), std::stoi(a[7]));
+        }
         if (a.size() == 8 && a[1] == "diff") {
             return calmora::test::PrintChangedPixels(a[2], a[3], std::stoi(a[4]), std::stoi(a[5]), std::stoi(a[6]), std::stoi(a[7]));
         }
