@@ -42,8 +42,10 @@ expect_scene "full screen"
 # SDL's disk driver writes in real time, 44100 Hz 16-bit stereo: 176400 bytes a second.
 wait_for chimed_twice "$WORK/sound.raw" 176400 || fail "the chime did not sound twice: $(chimes "$WORK/sound.raw" 176400)"
 alive $pid || fail "the show ended by itself: $(cat "$WORK/full.log")"
-xdotool key space
-wait_for dead $pid || fail "a key did not end the full-screen show"
+# Without a window manager the focus may still lie with nobody after the windowed show's window
+# went; a user would press again, and so does the test.
+key_ends_it() { xdotool key space; sleep 0.5; dead $pid; }
+wait_for key_ends_it || fail "keys did not end the full-screen show"
 wait $pid || fail "the show failed: $(cat "$WORK/full.log")"
 expect_chimes "$WORK/sound.raw" 176400
 [ -z "$(temp_files)" ] || fail "temporary files left: $(temp_files)"
