@@ -82,6 +82,17 @@ dead() { ! kill -0 "$1" 2>/dev/null; }
 # The player's temporary files (the lock file aside).
 temp_files() { ls -A "$TEMPDIR" 2>/dev/null | grep -v '\.lock$' || true; }
 
+# A windowed show is for looking at: the mouse and keys over it do not end it, SIGTERM does, and
+# it leaves no temporary file. Usage: windowed_show_ends_on_term PID
+windowed_show_ends_on_term() {
+  xdotool mousemove 10 10 mousemove 600 400 key a click 1
+  sleep 0.5
+  alive "$1" || fail "the windowed show ended on input"
+  kill -TERM "$1"
+  wait_for dead "$1" || fail "the windowed show did not end on SIGTERM"
+  [ -z "$(temp_files)" ] || fail "temporary files left: $(temp_files)"
+}
+
 # The XScreenSaver daemon refuses to run as root, so its tests run it (and what it starts) as an
 # unprivileged user: as_user HOME RUN sets up that user (as root) or this one, with HOME and
 # XDG_RUNTIME_DIR as given; then `as COMMAND...` runs COMMAND as that user, in that environment.

@@ -28,12 +28,7 @@ echo "window: $geometry"
 echo "$geometry" | grep -q "Position: 480,280" || fail "windowed form not centred at 480,280"
 echo "$geometry" | grep -q "Geometry: 320x240" || fail "windowed form not 320x240"
 expect_water_only 480 400 800 520 windowed
-xdotool mousemove 10 10 mousemove 600 600 key a click 1
-sleep 0.5
-alive $pid || fail "the windowed show ended on input"
-kill -TERM $pid
-wait_for dead $pid || fail "the windowed show did not end on SIGTERM"
-[ -z "$(temp_files)" ] || fail "temporary files left: $(temp_files)"
+windowed_show_ends_on_term $pid
 
 echo "== full screen (.scr with /s)"
 "$WORK/Lake.scr" /s >"$WORK/full.log" 2>&1 &

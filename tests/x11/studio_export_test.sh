@@ -25,12 +25,7 @@ echo "window: $(window)"
 window | grep -q "Position: 480,300 .*Geometry: 320x200" || fail "the window is not the picture's 320x200, centred at 480,300"
 scene_at 480 300 320 200
 expect_scene windowed
-xdotool mousemove 10 10 mousemove 600 400 key a click 1
-sleep 0.5
-alive $pid || fail "input ended the windowed show"
-kill -TERM $pid
-wait_for dead $pid || fail "the windowed show did not end on SIGTERM"
-[ -z "$(temp_files)" ] || fail "temporary files left: $(temp_files)"
+windowed_show_ends_on_term $pid
 
 echo "== full screen (--fullscreen), the sound recorded"
 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK/sound.raw" "$PLAYER" --fullscreen >"$WORK/full.log" 2>&1 &
