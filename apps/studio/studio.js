@@ -147,15 +147,20 @@
 
   // ---- opening ----
 
-  async function open(file) {
-    if (!module) return;
-    let bytes;
+  // A chosen or dropped file's bytes, or null (and a message naming it) when it cannot be read.
+  async function readFile(file) {
     try {
-      bytes = new Uint8Array(await file.arrayBuffer());
+      return new Uint8Array(await file.arrayBuffer());
     } catch (e) {
       say(file.name + ' cannot be read (' + e.message + '): choose it again.', true);
-      return;
+      return null;
     }
+  }
+
+  async function open(file) {
+    if (!module) return;
+    const bytes = await readFile(file);
+    if (!bytes) return;
     if (isWav(bytes) && width !== 0) {
       addSound(bytes, file.name);
       return;
@@ -601,11 +606,8 @@
     const file = event.target.files[0];
     event.target.value = '';
     if (!file || width === 0) return;
-    try {
-      addSound(new Uint8Array(await file.arrayBuffer()), file.name);
-    } catch (e) {
-      say(file.name + ' cannot be read (' + e.message + '): choose it again.', true);
-    }
+    const bytes = await readFile(file);
+    if (bytes) addSound(bytes, file.name);
   });
 
   // The eight channels: each holds a decoded clip, and, like the players' channels, a Play on a
@@ -811,13 +813,8 @@
     const file = event.target.files[0];
     event.target.value = '';
     if (!file || width === 0) return;
-    let bytes;
-    try {
-      bytes = new Uint8Array(await file.arrayBuffer());
-    } catch (e) {
-      say(file.name + ' cannot be read (' + e.message + '): choose it again.', true);
-      return;
-    }
+    const bytes = await readFile(file);
+    if (!bytes) return;
     const ok = withBytes(bytes, file.name, module._studio_import_mask);
     if (ok !== 1) {
       failure();
