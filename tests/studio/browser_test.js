@@ -185,6 +185,7 @@ with zipfile.ZipFile(sys.argv[2], "w", zipfile.ZIP_DEFLATED) as out:
             (await maskAt(100, 50))[2] === 255 && (await maskAt(300, 190))[0] === 255,
             name + ' re-opens with its title and mask: ' + await status());
       check(await page.locator('#sounds li').count() === 1, name + ' re-opens with its sound');
+      if (name === 'lake.zip') await page.screenshot({ path: path.join(work, 'studio-folder.png') });
     }
     const [again] = await Promise.all([page.waitForEvent('download', { timeout: waitMs }), page.click('#export-project')]);
     await again.saveAs(path.join(work, 'reopened.qvp'));
