@@ -1,7 +1,8 @@
 // Renders frames of a scene with the studio's WebAssembly module under node, as `calmora render`
 // renders them (the given seed, a fake clock standing at 0 through Prepare and moving MS before
 // each step), and writes them one after the other as 8-bit RGB to OUT.
-// Usage: node wasm_frames.js STUDIO_DIR SCENE OUT --frames N [--seed S] [--step-ms MS]
+// MODULE names the module (calmora-studio; calmora-studio-simd is the build with SIMD).
+// Usage: node wasm_frames.js STUDIO_DIR SCENE OUT --frames N [--seed S] [--step-ms MS] [--module MODULE]
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -17,9 +18,11 @@ async function main() {
   const frames = option(args, '--frames', 1);
   const seed = option(args, '--seed', 1);
   const stepMs = option(args, '--step-ms', 32);
-  const factory = require(path.resolve(studioDir, 'calmora-studio.js'));
+  const moduleAt = args.indexOf('--module');
+  const moduleName = moduleAt >= 0 ? args[moduleAt + 1] : 'calmora-studio';
+  const factory = require(path.resolve(studioDir, moduleName + '.js'));
   // Emscripten's loader would fetch() the module by its file path under a node that has fetch.
-  const m = await factory({ wasmBinary: fs.readFileSync(path.resolve(studioDir, 'calmora-studio.wasm')) });
+  const m = await factory({ wasmBinary: fs.readFileSync(path.resolve(studioDir, moduleName + '.wasm')) });
 
   const bytes = fs.readFileSync(scene);
   const data = m._malloc(bytes.length);
