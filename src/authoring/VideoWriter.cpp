@@ -4,6 +4,9 @@
 #include <gst/gst.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -29,24 +32,41 @@ std::vector<Element> ChainOf(VideoFormat format) {
             {"filesink", "libgstreamer1.0-0"}};
 }
 
-// Constant quality (no bit rate to aim at), so that no frame, the key frame least of all, stands
-// out where the loop starts again.
+// VP9's quantiser (0 to 63) and H.264's (0 to 51) for a quality from 0 (worst) to 100.
+int Vp9Quantiser(int quality) { return ((100 - quality) * 63 + 50) / 100; }
+int H264Quantiser(int quality) { return ((100 - quality) * 51 + 50) / 100; }
+// A third of the others': at the demo's 320 x 180 the last frame then differs from the first as
+// much as one frame from the next (a half leaves 1.1 times that, the same as the rest 2.2 times).
+int Vp9KeyFrameQuantiser(int quality) { return Vp9Quantiser(quality) / 3; }
+
+// One quantiser for every frame (constant quality, no bit rate aimed at), so that no frame stands
+// out where the loop starts again. The key frame alone gets a finer one, set before the first
+// frame and lifted once it is encoded: a coarse key frame leaves the still scenery to be refined
+// frame by frame afterwards, so that the loop's last frame differs from its first all over.
 void SetQuality(GstElement* encoder, VideoFormat format, const VideoSettings& settings) {
-    const int worse = 100 - settings.Quality;
     const auto keyFrameDistance = static_cast<int>(std::clamp<int64_t>(settings.Frames, 1, INT32_MAX));
     const int threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 16u));
     if (format == VideoFormat::WebM) {
+        const int quantiser = Vp9KeyFrameQuantiser(settings.Quality);
         // libvpx's "good" deadline at cpu-used 4: near its best pictures at a fraction of the time.
-        gst_util_set_object_arg(G_OBJECT(encoder), "end-usage", "q");
-        g_object_set(G_OBJECT(encoder), "cq-level", (worse * 63 + 50) / 100, "min-quantizer", 0, "max-quantizer", 63,
-                     "deadline", static_cast<gint64>(1000000), "cpu-used", 4, "threads", threads, "row-mt", TRUE,
-                     "keyframe-max-dist", keyFrameDistance, nullptr);
+        // No frames held back (lag 0): the first one is encoded before the second arrives.
+        g_object_set(G_OBJECT(encoder), "target-bitrate", 1000000000, "min-quantizer", quantiser, "max-quantizer",
+                     quantiser, "deadline", static_cast<gint64>(1000000), "cpu-used", 4, "threads", threads,
+                     "row-mt", TRUE, "lag-in-frames", 0, "keyframe-max-dist", keyFrameDistance, nullptr);
         return;
     }
-    const auto quantiser = static_cast<guint>((worse * 51 + 50) / 100);
+    // openh264 keeps the quantiser it starts with: the key frame cannot be finer than the rest.
+    const auto quantiser = static_cast<guint>(H264Quantiser(settings.Quality));
     gst_util_set_object_arg(G_OBJECT(encoder), "rate-control", "off");
     g_object_set(G_OBJECT(encoder), "qp-min", quantiser, "qp-max", quantiser, "gop-size",
                  static_cast<guint>(keyFrameDistance), "multi-thread", static_cast<guint>(threads), nullptr);
+}
+
+void SetInterQuality(GstElement* encoder, VideoFormat format, const VideoSettings& settings) {
+    if (format != VideoFormat::WebM) return;
+    // The key frame's is lower: the maximum goes up first, or libvpx refuses a minimum above it.
+    const int quantiser = Vp9Quantiser(settings.Quality);
+    g_object_set(G_OBJECT(encoder), "max-quantizer", quantiser, "min-quantizer", quantiser, nullptr);
 }
 
 // What an error message on the bus says (it is given back); null gives a plain reason.
@@ -65,7 +85,11 @@ std::string TextOf(GstMessage* message) {
 struct VideoWriter::Pipeline {
     GstElement* Bin = nullptr;
     GstElement* Source = nullptr;
+    GstElement* Encoder = nullptr;
     GstBus* Bus = nullptr;
+    std::mutex Lock;
+    std::condition_variable Encoded;
+    int64_t EncodedFrames = 0;  // counted on the encoder's output
     std::string Path;
     // The video is written beside its place and takes it only when finished: a failure leaves
     // what was there before.
@@ -80,6 +104,24 @@ struct VideoWriter::Pipeline {
     }
     [[noreturn]] void Fail(const std::string& what) const {
         throw VideoError(what + " " + Path + ": " + TextOf(gst_bus_pop_filtered(Bus, GST_MESSAGE_ERROR)));
+    }
+    static GstPadProbeReturn CountEncoded(GstPad*, GstPadProbeInfo*, gpointer self) {
+        auto* pipeline = static_cast<Pipeline*>(self);
+        {
+            std::lock_guard<std::mutex> hold(pipeline->Lock);
+            ++pipeline->EncodedFrames;
+        }
+        pipeline->Encoded.notify_all();
+        return GST_PAD_PROBE_OK;
+    }
+    // Until the encoder has given out `frames`, or has failed.
+    void AwaitEncoded(int64_t frames) {
+        std::unique_lock<std::mutex> hold(Lock);
+        while (!Encoded.wait_for(hold, std::chrono::milliseconds(100), [&] { return EncodedFrames >= frames; })) {
+            if (GstMessage* error = gst_bus_pop_filtered(Bus, GST_MESSAGE_ERROR)) {
+                throw VideoError("the video stopped " + Path + ": " + TextOf(error));
+            }
+        }
     }
 };
 
@@ -96,7 +138,7 @@ std::optional<VideoFormat> VideoFormatOf(const std::string& path) {
 }
 
 VideoWriter::VideoWriter(const std::string& path, VideoFormat format, const VideoSettings& settings)
-    : pipeline_(std::make_unique<Pipeline>()), settings_(settings) {
+    : pipeline_(std::make_unique<Pipeline>()), format_(format), settings_(settings) {
     if (settings.Width % 2 != 0 || settings.Height % 2 != 0 || settings.Width <= 0 || settings.Height <= 0) {
         throw VideoError("a video's width and height must be even");
     }
@@ -120,6 +162,10 @@ VideoWriter::VideoWriter(const std::string& path, VideoFormat format, const Vide
         if (!gst_element_link(previous, made)) throw VideoError(std::string("GStreamer cannot link ") + element.Name);
         if (std::strcmp(element.Name, "vp9enc") == 0 || std::strcmp(element.Name, "openh264enc") == 0) {
             SetQuality(made, format, settings);
+            p.Encoder = made;
+            GstPad* output = gst_element_get_static_pad(made, "src");
+            gst_pad_add_probe(output, GST_PAD_PROBE_TYPE_BUFFER, &Pipeline::CountEncoded, &p, nullptr);
+            gst_object_unref(output);
         }
         if (std::strcmp(element.Name, "mp4mux") == 0) g_object_set(G_OBJECT(made), "faststart", TRUE, nullptr);
         if (std::strcmp(element.Name, "filesink") == 0) g_object_set(G_OBJECT(made), "location", p.Partial.c_str(), nullptr);
@@ -155,6 +201,10 @@ void VideoWriter::Add(const Bitmap32& frame) {
     GST_BUFFER_DURATION(buffer) = at(added_ + 1) - at(added_);
     ++added_;
     if (gst_app_src_push_buffer(GST_APP_SRC(p.Source), buffer) != GST_FLOW_OK) p.Fail("the video stopped");
+    if (added_ == 1) {
+        p.AwaitEncoded(1);
+        SetInterQuality(p.Encoder, format_, settings_);
+    }
 }
 
 void VideoWriter::Finish() {

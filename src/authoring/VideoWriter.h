@@ -47,6 +47,7 @@ public:
 private:
     struct Pipeline;
     std::unique_ptr<Pipeline> pipeline_;
+    VideoFormat format_;
     VideoSettings settings_;
     int64_t added_ = 0;
 };
