@@ -13,16 +13,7 @@ fi
 rm -rf "$work"
 mkdir -p "$work"
 cd "$work"
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
-expect_exit() {  # expect_exit CODE command...
-  local want=$1; shift
-  set +e
-  "$@" >out.txt 2>err.txt
-  local got=$?
-  set -e
-  [ "$got" -eq "$want" ] || fail "'$*' exited $got, expected $want ($(head -c 300 err.txt))"
-}
+source "$here/checks.sh"
 loop_frames() { sed -n 's/.*a seamless loop of \([0-9]*\) frames.*/\1/p' err.txt; }
 
 expect_exit 0 "$tool" demo-scene demo
