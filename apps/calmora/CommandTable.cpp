@@ -163,7 +163,7 @@ Command Video() {
                    "seam: its length is a whole period of every wave the mask uses, at most --max-seconds, the "
                    "clock's step moved a little where that is needed (said on stderr with the loop's length); snow "
                    "and rain, which never repeat, fade from the loop's end into its start over a second. An odd "
-                   "width or height loses its last column or row. On a terminal a bar shows the frames done and "
+                   "--fit is rounded down to even; a scene of odd width or height loses its last column or row. On a terminal a bar shows the frames done and "
                    "the time left. --quality Q sets one quantiser for every frame: VP9's 63 - 0.63 Q (the key frame's a third "
                    "of it, so that the loop's start does not stand out), H.264's 51 - 0.51 Q.",
     };
