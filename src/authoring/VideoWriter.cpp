@@ -114,13 +114,22 @@ struct VideoWriter::Pipeline {
         pipeline->Encoded.notify_all();
         return GST_PAD_PROBE_OK;
     }
+    void ThrowOnError() const {
+        if (GstMessage* error = gst_bus_pop_filtered(Bus, GST_MESSAGE_ERROR)) {
+            throw VideoError("the video stopped " + Path + ": " + TextOf(error));
+        }
+    }
     // Until the encoder has given out `frames`, or has failed.
     void AwaitEncoded(int64_t frames) {
         std::unique_lock<std::mutex> hold(Lock);
-        while (!Encoded.wait_for(hold, std::chrono::milliseconds(100), [&] { return EncodedFrames >= frames; })) {
-            if (GstMessage* error = gst_bus_pop_filtered(Bus, GST_MESSAGE_ERROR)) {
-                throw VideoError("the video stopped " + Path + ": " + TextOf(error));
-            }
+        while (!Encoded.wait_for(hold, std::chrono::milliseconds(100), [&] { return EncodedFrames >= frames; })) ThrowOnError();
+    }
+    // Until fewer than `frames` frames of `bytes` wait for the encoder: a few may wait while the next
+    // one is drawn; more only take memory.
+    void AwaitRoom(guint64 frames, guint64 bytes) const {
+        while (gst_app_src_get_current_level_bytes(GST_APP_SRC(Source)) >= frames * bytes) {
+            ThrowOnError();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
     }
 };
@@ -175,10 +184,9 @@ VideoWriter::VideoWriter(const std::string& path, VideoFormat format, const Vide
     GstCaps* caps = gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "BGRx", "width", G_TYPE_INT,
                                         settings.Width, "height", G_TYPE_INT, settings.Height, "framerate",
                                         GST_TYPE_FRACTION, settings.Fps, 1, nullptr);
-    const guint64 frameBytes = static_cast<guint64>(settings.Width) * static_cast<guint64>(settings.Height) * 4u;
-    // A few frames may wait for the encoder while the next one is drawn; more only take memory.
-    g_object_set(G_OBJECT(p.Source), "caps", caps, "format", GST_FORMAT_TIME, "block", TRUE, "max-bytes",
-                 3 * frameBytes, nullptr);
+    // Pushing never blocks: Add waits for room itself, watching for errors meanwhile (a blocked
+    // push would wait for ever on an encoder or file that has failed).
+    g_object_set(G_OBJECT(p.Source), "caps", caps, "format", GST_FORMAT_TIME, "block", FALSE, nullptr);
     gst_caps_unref(caps);
     if (gst_element_set_state(p.Bin, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) p.Fail("cannot write");  // filesink opens the file here
 }
@@ -191,6 +199,7 @@ void VideoWriter::Add(const Bitmap32& frame) {
     }
     Pipeline& p = *pipeline_;
     const size_t rowBytes = static_cast<size_t>(settings_.Width) * 4u;
+    p.AwaitRoom(3, rowBytes * static_cast<size_t>(settings_.Height));
     GstBuffer* buffer = gst_buffer_new_allocate(nullptr, rowBytes * static_cast<size_t>(settings_.Height), nullptr);
     GstMapInfo map;
     gst_buffer_map(buffer, &map, GST_MAP_WRITE);
