@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -84,18 +85,78 @@ TEST(ReplaceFile, WhatCannotBeWrittenLeavesEverythingAsItWas) {
     EXPECT_EQ(FolderContent(dir.Path()), (std::vector<std::string>{"folder.ini", "loop1.ini", "loop2.ini"}));
 }
 
-TEST(ReplaceFile, ATemporaryNameThatIsTakenIsNotFollowed) {
+// The number the next write's temporary name will carry. The counter is the process's own and
+// earlier tests in this process have moved it on, so a write is watched to read it off the name
+// of the file it creates.
+unsigned NextTempNumber(const test::TempDir& dir) {
+    const int watch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    EXPECT_GE(watch, 0);
+    EXPECT_GE(::inotify_add_watch(watch, dir.Path().c_str(), IN_CREATE), 0);
+    EXPECT_TRUE(ReplaceFileAtomically(dir / "probe", "probe"));
+    alignas(inotify_event) char events[4096];
+    const ssize_t n = ::read(watch, events, sizeof events);
+    ::close(watch);
+    std::filesystem::remove(dir / "probe");
+    const std::string prefix = ".probe." + std::to_string(ProcessId()) + "-";
+    for (ssize_t at = 0; at < n;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+        const std::string name = event->len > 0 ? event->name : "";
+        if (name.rfind(prefix, 0) == 0) return static_cast<unsigned>(std::stoul(name.substr(prefix.size()))) + 1;
+        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+    }
+    ADD_FAILURE() << "the probe write created no temporary file";
+    return 0;
+}
+
+// Links to `victim` under the temporary names of the next `count` writes of s.ini; their names.
+std::vector<std::string> PlantLinks(const test::TempDir& dir, const std::string& victim, unsigned count) {
+    const unsigned first = NextTempNumber(dir);
+    std::vector<std::string> names;
+    for (unsigned i = first; i < first + count; ++i) {
+        names.push_back(".s.ini." + std::to_string(ProcessId()) + "-" + std::to_string(i) + ".tmp");
+        std::filesystem::create_symlink(victim, dir / names.back());
+    }
+    return names;
+}
+
+// Each planted name is still a link to the victim, and the folder holds nothing else but `others`.
+void ExpectOnlyTheLinksAnd(const test::TempDir& dir, const std::string& victim, std::vector<std::string> names,
+                           const std::vector<std::string>& others) {
+    for (const std::string& name : names) {
+        ASSERT_TRUE(std::filesystem::is_symlink(dir / name)) << name;
+        EXPECT_EQ(std::filesystem::read_symlink(dir / name), victim) << name;
+    }
+    names.insert(names.end(), others.begin(), others.end());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(FolderContent(dir.Path()), names);
+}
+
+// Links planted under names this process is about to pick would redirect a writer that follows
+// them: each taken name is passed over and the write creates a name of its own.
+TEST(ReplaceFile, ATemporaryNameThatIsTakenIsPassedOverNotFollowed) {
     test::TempDir dir;
-    // Links planted under every name this process could pick next would redirect a writer that
-    // follows them; the write must create a name of its own instead.
     const std::string victim = dir / "victim";
     ASSERT_TRUE(WriteWholeFile(victim, "untouched"));
-    for (int i = 0; i < 200; ++i) {
-        const std::string name = dir / (".s.ini." + std::to_string(ProcessId()) + "-" + std::to_string(i) + ".tmp");
-        std::filesystem::create_symlink(victim, name);
-    }
-    ReplaceFileAtomically(dir / "s.ini", "new");
+    ASSERT_TRUE(WriteWholeFile(dir / "s.ini", "old"));
+    const std::vector<std::string> links = PlantLinks(dir, victim, 20);
+    EXPECT_TRUE(ReplaceFileAtomically(dir / "s.ini", "new"));
+    EXPECT_EQ(ReadText(dir / "s.ini"), "new");
+    EXPECT_FALSE(std::filesystem::is_symlink(dir / "s.ini"));
     EXPECT_EQ(ReadText(victim), "untouched");
+    ExpectOnlyTheLinksAnd(dir, victim, links, {"s.ini", "victim"});
+}
+
+TEST(ReplaceFile, WhenEveryTemporaryNameIsTakenTheWriteFailsAndNothingChanges) {
+    test::TempDir dir;
+    const std::string victim = dir / "victim";
+    ASSERT_TRUE(WriteWholeFile(victim, "untouched"));
+    ASSERT_TRUE(WriteWholeFile(dir / "s.ini", "old"));
+    // Far more names than the writer tries before it gives up.
+    const std::vector<std::string> links = PlantLinks(dir, victim, 1000);
+    EXPECT_FALSE(ReplaceFileAtomically(dir / "s.ini", "new"));
+    EXPECT_EQ(ReadText(dir / "s.ini"), "old");
+    EXPECT_EQ(ReadText(victim), "untouched");
+    ExpectOnlyTheLinksAnd(dir, victim, links, {"s.ini", "victim"});
 }
 
 }  // namespace
