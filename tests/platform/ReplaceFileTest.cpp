@@ -108,55 +108,57 @@ unsigned NextTempNumber(const test::TempDir& dir) {
     return 0;
 }
 
-// Links to `victim` under the temporary names of the next `count` writes of s.ini; their names.
-std::vector<std::string> PlantLinks(const test::TempDir& dir, const std::string& victim, unsigned count) {
-    const unsigned first = NextTempNumber(dir);
-    std::vector<std::string> names;
-    for (unsigned i = first; i < first + count; ++i) {
-        names.push_back(".s.ini." + std::to_string(ProcessId()) + "-" + std::to_string(i) + ".tmp");
-        std::filesystem::create_symlink(victim, dir / names.back());
+// s.ini ("old") beside a victim ("untouched"), with links to the victim planted under the
+// temporary names of the next writes of s.ini.
+class PlantedTemporaryNames : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(WriteWholeFile(victim_, "untouched"));
+        ASSERT_TRUE(WriteWholeFile(dir_ / "s.ini", "old"));
     }
-    return names;
-}
 
-// Each planted name is still a link to the victim, and the folder holds nothing else but `others`.
-void ExpectOnlyTheLinksAnd(const test::TempDir& dir, const std::string& victim, std::vector<std::string> names,
-                           const std::vector<std::string>& others) {
-    for (const std::string& name : names) {
-        ASSERT_TRUE(std::filesystem::is_symlink(dir / name)) << name;
-        EXPECT_EQ(std::filesystem::read_symlink(dir / name), victim) << name;
+    void Plant(unsigned count) {
+        const unsigned first = NextTempNumber(dir_);
+        for (unsigned i = first; i < first + count; ++i) {
+            links_.push_back(".s.ini." + std::to_string(ProcessId()) + "-" + std::to_string(i) + ".tmp");
+            std::filesystem::create_symlink(victim_, dir_ / links_.back());
+        }
     }
-    names.insert(names.end(), others.begin(), others.end());
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(FolderContent(dir.Path()), names);
-}
+
+    // The victim is whole, each planted name is still a link to it, and the folder holds nothing else.
+    void ExpectTheVictimAndLinksUntouched() const {
+        EXPECT_EQ(ReadText(victim_), "untouched");
+        for (const std::string& name : links_) {
+            ASSERT_TRUE(std::filesystem::is_symlink(dir_ / name)) << name;
+            EXPECT_EQ(std::filesystem::read_symlink(dir_ / name), victim_) << name;
+        }
+        std::vector<std::string> names = links_;
+        names.insert(names.end(), {"s.ini", "victim"});
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(FolderContent(dir_.Path()), names);
+    }
+
+    test::TempDir dir_;
+    const std::string victim_ = dir_ / "victim";
+    std::vector<std::string> links_;
+};
 
 // Links planted under names this process is about to pick would redirect a writer that follows
 // them: each taken name is passed over and the write creates a name of its own.
-TEST(ReplaceFile, ATemporaryNameThatIsTakenIsPassedOverNotFollowed) {
-    test::TempDir dir;
-    const std::string victim = dir / "victim";
-    ASSERT_TRUE(WriteWholeFile(victim, "untouched"));
-    ASSERT_TRUE(WriteWholeFile(dir / "s.ini", "old"));
-    const std::vector<std::string> links = PlantLinks(dir, victim, 20);
-    EXPECT_TRUE(ReplaceFileAtomically(dir / "s.ini", "new"));
-    EXPECT_EQ(ReadText(dir / "s.ini"), "new");
-    EXPECT_FALSE(std::filesystem::is_symlink(dir / "s.ini"));
-    EXPECT_EQ(ReadText(victim), "untouched");
-    ExpectOnlyTheLinksAnd(dir, victim, links, {"s.ini", "victim"});
+TEST_F(PlantedTemporaryNames, ATakenNameIsPassedOverNotFollowed) {
+    Plant(20);
+    EXPECT_TRUE(ReplaceFileAtomically(dir_ / "s.ini", "new"));
+    EXPECT_EQ(ReadText(dir_ / "s.ini"), "new");
+    EXPECT_FALSE(std::filesystem::is_symlink(dir_ / "s.ini"));
+    ExpectTheVictimAndLinksUntouched();
 }
 
-TEST(ReplaceFile, WhenEveryTemporaryNameIsTakenTheWriteFailsAndNothingChanges) {
-    test::TempDir dir;
-    const std::string victim = dir / "victim";
-    ASSERT_TRUE(WriteWholeFile(victim, "untouched"));
-    ASSERT_TRUE(WriteWholeFile(dir / "s.ini", "old"));
+TEST_F(PlantedTemporaryNames, WhenEveryNameIsTakenTheWriteFailsAndNothingChanges) {
     // Far more names than the writer tries before it gives up.
-    const std::vector<std::string> links = PlantLinks(dir, victim, 1000);
-    EXPECT_FALSE(ReplaceFileAtomically(dir / "s.ini", "new"));
-    EXPECT_EQ(ReadText(dir / "s.ini"), "old");
-    EXPECT_EQ(ReadText(victim), "untouched");
-    ExpectOnlyTheLinksAnd(dir, victim, links, {"s.ini", "victim"});
+    Plant(1000);
+    EXPECT_FALSE(ReplaceFileAtomically(dir_ / "s.ini", "new"));
+    EXPECT_EQ(ReadText(dir_ / "s.ini"), "old");
+    ExpectTheVictimAndLinksUntouched();
 }
 
 }  // namespace
