@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "FuzzSupport.h"
-#include "authoring/ProjectWriter.h"
-#include "authoring/SceneZip.h"
+#include "authoring/reader/SceneZip.h"
+#include "authoring/writer/ProjectWriter.h"
 #include "platform/ZipReader.h"
 #include "scene/uQVProject.h"
 
