@@ -40,7 +40,9 @@ TEST(ConfigControls, EveryCheckBoxOfTheViewHasOneRowAndASettingOrACaption) {
         const CheckControl& row = CheckOf(box);
         EXPECT_EQ(CheckAt(row.Item), &row);
         EXPECT_NE(row.SettingKey == nullptr, row.Caption == nullptr) << row.Name;
-        if (row.SettingKey != nullptr) EXPECT_NE(SettingOf(row.SettingKey).BoolField, nullptr) << row.Name;
+        if (row.SettingKey != nullptr) {
+            EXPECT_NE(SettingOf(row.SettingKey).BoolField, nullptr) << row.Name;
+        }
     }
     EXPECT_EQ(CheckAt(ConfigItem::Ok), nullptr);
     EXPECT_NE(SettingOf(ChoiceOf(ConfigChoice::Monitors).SettingKey).IntField, nullptr);
