@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <exception>
+#include <memory>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -14,9 +15,12 @@
 #include "backends/sdl/LibraryLog.h"
 #include "backends/sdl/LockFile.h"
 #include "backends/sdl/PlayerSwitches.h"
+#include "backends/sdl/SdlAudio.h"
 #include "backends/sdl/SdlPreview.h"
 #include "backends/sdl/SdlShow.h"
 #include "backends/sdl/X11Support.h"
+#include "backends/wayland/WaylandOutputs.h"
+#include "backends/wayland/WaylandShow.h"
 #include "config/DesktopEntry.h"
 #include "config/OptionFlags.h"
 #include "config/Settings.h"
@@ -50,6 +54,12 @@ ShowEnvironment MakeShowEnvironment(const PlayerCommand& command, bool windowed,
     return environment;
 }
 
+// What the Wayland compositor offers, asked once (GTK connects to it then).
+wayland::WaylandSession DesktopSession() {
+    static const wayland::WaylandSession session = wayland::OpenWaylandSession();
+    return session;
+}
+
 class LinuxApp final : public ScreenSaverApp {
 public:
     explicit LinuxApp(const PlayerCommand& command)
@@ -65,6 +75,19 @@ public:
         RunSdlPreview(static_cast<uint64_t>(host), ExecutablePath(), temp.Dir.empty() ? std::string() : temp.ProjectFile());
     }
     void RunShow(bool windowed) override {
+        // Full screen on a Wayland desktop with layers: the overlay of every output. Elsewhere (X11,
+        // or Wayland without layers through XWayland) SDL's full-screen window.
+        if (!windowed && DesktopSession() == wayland::WaylandSession::LayerShell) {
+            if (command_.Verbose) std::fprintf(stderr, "calmora-player: Wayland, layer-shell: the show on the overlay layer\n");
+            const std::unique_ptr<AudioDevice> audio = MakeShowAudio(false);
+            const std::unique_ptr<FallbackSound> fallback = MakeShowFallback(false);
+            wayland::WaylandShowOptions options;
+            options.Where = wayland::Layer::Overlay;
+            options.Fps = command_.Fps || command_.Verbose;
+            exitCode_ = wayland::RunWaylandShow(MakeShowEnvironment(command_, windowed, {}), options, *audio, *fallback);
+            return;
+        }
+        if (command_.Verbose) std::fprintf(stderr, "calmora-player: X11 through SDL\n");
         if (!StartVideo()) {
             exitCode_ = 1;
             return;
@@ -92,16 +115,71 @@ private:
     int exitCode_ = 0;
 };
 
-// The lock of the hack that plays the sound for all screens of this user's display.
-std::string SoundLockPath() {
+// A lock of this user's display in the private folder: "~KIND-DISPLAY.lock", DISPLAY being the
+// variable's value; empty without a private folder.
+std::string DisplayLockPath(const char* kind, const char* variable) {
     const std::string folder = TempFolder();
     if (folder.empty()) return {};
-    std::string display = std::getenv("DISPLAY") != nullptr ? std::getenv("DISPLAY") : "";
+    std::string display = std::getenv(variable) != nullptr ? std::getenv(variable) : "";
     // The display name goes into a file name: keep letters and digits only.
     for (char& c : display) {
         if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
     }
-    return folder + "~sound-" + display + ".lock";
+    return folder + "~" + kind + "-" + display + ".lock";
+}
+
+// The lock of the hack that plays the sound for all screens of this user's display.
+std::string SoundLockPath() { return DisplayLockPath("sound", "DISPLAY"); }
+
+// What works where the compositor offers no layers (GNOME).
+constexpr const char* kNoLayerShell =
+    "this Wayland desktop offers no layer-shell (GNOME does not), so it has no place for a scene as its background: "
+    "run the full-screen show by name (--fullscreen), or make a video loop of the scene (calmora video) for the "
+    "desktop's own wallpaper";
+
+// --wallpaper: the scene on the background layer of every output, one per user and display.
+int RunWallpaper(const PlayerCommand& command) {
+    const std::string lockPath = DisplayLockPath("wallpaper", "WAYLAND_DISPLAY");
+    if (command.Stop) {
+        switch (StopLockHolder(lockPath, 10)) {
+            case StopResult::NoneRunning:
+                std::fprintf(stderr, "calmora-player: no wallpaper runs on this display\n");
+                return 0;
+            case StopResult::Stopped:
+                return 0;
+            case StopResult::StillRunning:
+                std::fprintf(stderr, "calmora-player: the wallpaper on this display does not end\n");
+                return 1;
+        }
+    }
+    switch (DesktopSession()) {
+        case wayland::WaylandSession::None:
+            std::fprintf(stderr, "calmora-player: --wallpaper needs a Wayland desktop, and WAYLAND_DISPLAY does not connect\n");
+            return 1;
+        case wayland::WaylandSession::NoLayerShell:
+            std::fprintf(stderr, "calmora-player: %s\n", kNoLayerShell);
+            return 1;
+        case wayland::WaylandSession::LayerShell:
+            break;
+    }
+    LockFileInstance lock(lockPath);
+    if (lock.Acquire() == SingleInstance::AcquireResult::AlreadyRunning) {
+        std::fprintf(stderr, "calmora-player: a wallpaper already runs on this display (--wallpaper --stop ends it)\n");
+        return 0;
+    }
+    lock.RecordOwner();
+    if (command.Verbose) std::fprintf(stderr, "calmora-player: Wayland, layer-shell: the wallpaper on the background layer\n");
+    // A background plays no sound unless asked to.
+    PlayerCommand wallpaper = command;
+    SetUnlessGiven(wallpaper.Overrides, &UserSettings::Sound, false);
+    const bool silent = !wallpaper.Overrides.Values.Sound;
+    const std::unique_ptr<AudioDevice> audio = MakeShowAudio(silent);
+    const std::unique_ptr<FallbackSound> fallback = MakeShowFallback(silent);
+    wayland::WaylandShowOptions options;
+    options.Where = wayland::Layer::Background;
+    options.Fps = command.Fps || command.Verbose;
+    // Its own temporary names: a full-screen show may run beside it.
+    return wayland::RunWaylandShow(MakeShowEnvironment(wallpaper, false, "wallpaper"), options, *audio, *fallback);
 }
 
 // The XScreenSaver forms: no lock (the daemon runs one hack per screen and restarts them at will),
@@ -226,7 +304,9 @@ int main(int argc, char** argv) {
     }
     InstallShowSignalHandlers();
     int code;
-    if (command.Target != PlayerTarget::Table) {
+    if (command.Wallpaper) {
+        code = RunWallpaper(command);
+    } else if (command.Target != PlayerTarget::Table) {
         code = RunHack(command);
     } else {
         LinuxApp app(command);

@@ -99,5 +99,18 @@ TEST(SettingsTable, AChoiceOutsideItsValuesReadsAsTheDefaultAndIsRefusedAsAFlag)
     }
 }
 
+TEST(SettingsTable, AValueForThisRunLeavesAGivenFlagAlone) {
+    SettingsOverrides overrides;
+    SetUnlessGiven(overrides, &UserSettings::Sound, false);
+    EXPECT_FALSE(ApplyOverrides(UserSettings{}, overrides).Sound);
+    SettingsOverrides given;
+    std::string error;
+    const std::vector<std::string> args{"lake", "--sound"};
+    size_t i = 1;
+    ASSERT_EQ(TakeSettingFlag(args, i, given, error), FlagResult::Taken);
+    SetUnlessGiven(given, &UserSettings::Sound, false);
+    EXPECT_TRUE(ApplyOverrides(UserSettings{}, given).Sound);
+}
+
 }  // namespace
 }  // namespace calmora

@@ -84,6 +84,10 @@ PlayerCommand ParsePlayerCommand(const std::vector<std::string>& args, const cha
             command.Install = install;
         } else if (a == "--system") {
             command.System = true;
+        } else if (a == "--wallpaper") {
+            command.Wallpaper = true;
+        } else if (a == "--stop") {
+            command.Stop = true;
         } else if (const FlagResult flag = TakeSettingFlag(args, i, command.Overrides, command.Error);
                    flag != FlagResult::NotAFlag) {
             if (flag == FlagResult::Error) return command;
@@ -101,8 +105,16 @@ PlayerCommand ParsePlayerCommand(const std::vector<std::string>& args, const cha
         if (command.Install == PlayerInstall::None) {
             command.Error = "--system goes with --install or --uninstall";
         } else if (command.Target != PlayerTarget::Table || fullScreen || configure || !rest.empty() || overridden ||
-                   command.Fps) {
+                   command.Fps || command.Wallpaper || command.Stop) {
             command.Error = "--install and --uninstall take no other switch than --system";
+        }
+        return command;
+    }
+    if (command.Wallpaper || command.Stop) {
+        if (!command.Wallpaper) {
+            command.Error = "--stop goes with --wallpaper";
+        } else if (command.Target != PlayerTarget::Table || fullScreen || configure || !rest.empty()) {
+            command.Error = "--wallpaper takes no other form than --stop, -fps, --verbose and the setting flags";
         }
         return command;
     }
@@ -154,6 +166,13 @@ constexpr PlayerSwitch kPlayerSwitches[] = {
     {"-window-id ID", "--window-id ID", "XScreenSaver: the show inside window ID (hex 0x... or decimal); SIGTERM ends it."},
     {"-window", "--window", "XScreenSaver: the show in a new window of its own."},
     {"-fps", "--fps", "Frames per second and load in the bottom-left corner, and the run's figures on stderr."},
+    {"--wallpaper", "", "Wayland desktops with layer-shell (KDE, sway and other wlroots desktops): the scene as the "
+                        "background of every output, each fitted to the output's pixels, until SIGTERM. It draws only when the "
+                        "compositor asks for a frame (none while a window covers the output), at most one frame per 32 ms, "
+                        "plays no sound unless --sound is given and never keeps the screen awake. One runs per user and "
+                        "display: a second says so and exits. With -fps, each output's frames per second on stderr, once a "
+                        "second."},
+    {"--stop", "", "With --wallpaper: ends the wallpaper that runs on this display."},
     {"--verbose", "", "What the sound, video and dialog libraries say, on stderr (they are silent otherwise)."},
     {"--install", "", "Installs this program as an XScreenSaver hack of the user who runs it, without root: copies it to "
                       "~/.local/libexec/calmora/NAME and adds its entry, by that full path, as the last of the programs: "
@@ -179,6 +198,7 @@ struct PlayerForm {
 constexpr PlayerForm kPlayerForms[] = {
     {"[/s | /c | /p WINDOW | --fullscreen | --configure] [OPTION...]", ""},
     {"-root | -window-id ID | -window [-fps] [OPTION...]", "XScreenSaver"},
+    {"--wallpaper [--stop] [-fps] [OPTION...]", "Wayland: the desktop's background"},
     {"--install | --uninstall [--system]", "an XScreenSaver hack of this user, or of every user"},
     {"--xscreensaver-xml NAME | --desktop-entry PATH | --manual", "what installing it needs"},
 };

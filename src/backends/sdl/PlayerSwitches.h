@@ -34,6 +34,8 @@ struct PlayerCommand {
     bool Verbose = false;  // the libraries' messages (ALSA, SDL, GTK) on stderr
     PlayerInstall Install = PlayerInstall::None;
     bool System = false;  // --system: for every user (root), else for this user alone
+    bool Wallpaper = false;  // --wallpaper: the scene as the Wayland desktop's background
+    bool Stop = false;       // --stop: ends the running wallpaper instead
     SettingsOverrides Overrides;
     std::string Error;  // not empty: a usage error, nothing runs
 };
