@@ -178,6 +178,7 @@ int RunWallpaper(const PlayerCommand& command) {
     wayland::WaylandShowOptions options;
     options.Where = wayland::Layer::Background;
     options.Fps = command.Fps || command.Verbose;
+    options.StillOnBattery = ApplyOverrides(ReadSettings(SettingsFileName()), command.Overrides).OnBattery == 0;
     // Its own temporary names: a full-screen show may run beside it.
     return wayland::RunWaylandShow(MakeShowEnvironment(wallpaper, false, "wallpaper"), options, *audio, *fallback);
 }

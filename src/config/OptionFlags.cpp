@@ -27,6 +27,7 @@ void SetUnlessGiven(SettingsOverrides& overrides, bool UserSettings::*field, boo
 }
 
 std::string FlagOf(const SettingInfo& info) {
+    if (info.Flag != nullptr) return info.Flag;
     std::string flag = "--";
     for (const char* c = info.Key; *c != '\0'; ++c) flag += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
     return flag;

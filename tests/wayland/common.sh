@@ -33,10 +33,11 @@ RUN="$WORK/run"
 mkdir -p "$HOME_DIR/config" "$RUN"
 AS_USER=()
 if [ "$(id -u)" -eq 0 ]; then
-  command -v runuser >/dev/null || fail "runuser is missing"
+  command -v setpriv >/dev/null || fail "setpriv is missing"
   USER_NAME=calmora-wayland
   id "$USER_NAME" >/dev/null 2>&1 || useradd --system --no-create-home --shell /usr/sbin/nologin "$USER_NAME"
-  AS_USER=(runuser -u "$USER_NAME" --)
+  # setpriv runs the command in its own process: $! is the command, and signals reach it.
+  AS_USER=(setpriv --reuid="$(id -u "$USER_NAME")" --regid="$(id -g "$USER_NAME")" --clear-groups --)
 fi
 own() { [ "$(id -u)" -ne 0 ] || chown -R "$USER_NAME" "$@"; }
 own "$HOME_DIR" "$RUN"
@@ -46,6 +47,13 @@ USER_ENV=(env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$HOME_DIR" XDG_RUNTIME_
           SDL_AUDIODRIVER=dummy)
 # Runs a command as that user in the compositor's session.
 as() { "${AS_USER[@]}" "${USER_ENV[@]}" WAYLAND_DISPLAY="${WAYLAND_DISPLAY:-}" SWAYSOCK="${SWAYSOCK:-}" "$@"; }
+# The same in the background, its process id (the command's own, so that signals reach it) in
+# STARTED and in PIDS. Usage: start_as COMMAND... [>LOG]
+start_as() {
+  ( exec "${AS_USER[@]}" "${USER_ENV[@]}" WAYLAND_DISPLAY="${WAYLAND_DISPLAY:-}" SWAYSOCK="${SWAYSOCK:-}" "$@" ) &
+  STARTED=$!
+  PIDS+=("$STARTED")
+}
 
 alive() { kill -0 "$1" 2>/dev/null; }
 dead() { ! kill -0 "$1" 2>/dev/null; }

@@ -13,9 +13,8 @@ add_output 800x600
 make_scene Lake
 
 start_wallpaper() {
-  as "$HOME_DIR/Lake" --wallpaper -fps >"$WORK/wallpaper.log" 2>&1 &
-  WALLPAPER=$!
-  PIDS+=("$WALLPAPER")
+  start_as "$HOME_DIR/Lake" --wallpaper -fps >"$WORK/wallpaper.log" 2>&1
+  WALLPAPER=$STARTED
 }
 # Both outputs report frames: over 5 a second each (30 is the pace; a busy machine draws fewer).
 both_animated() { [ "$(output_fps "$WORK/wallpaper.log" 1)" -gt 5 ] && [ "$(output_fps "$WORK/wallpaper.log" 2)" -gt 5 ]; }
@@ -46,9 +45,8 @@ alive "$WALLPAPER" || fail "the first wallpaper ended"
 
 echo "== a full-screen window stops its output's frames only"
 as swaymsg focus output HEADLESS-2 >/dev/null
-as foot sleep 600 >"$WORK/foot.log" 2>&1 &
-FOOT=$!
-PIDS+=("$FOOT")
+start_as foot sleep 600 >"$WORK/foot.log" 2>&1
+FOOT=$STARTED
 foot_up() { as swaymsg -t get_tree | grep -q '"app_id": "foot"'; }
 wait_for foot_up || fail "foot did not open: $(cat "$WORK/foot.log")"
 as swaymsg '[app_id="foot"] fullscreen enable' >/dev/null
@@ -74,10 +72,7 @@ wait "$WALLPAPER" || fail "the wallpaper failed: $(tail -5 "$WORK/wallpaper.log"
 [ -z "$(temp_files)" ] || fail "temporary files left: $(temp_files)"
 start_wallpaper
 wait_for both_animated || fail "the second run is not animated: $(tail -4 "$WORK/wallpaper.log")"
-# SIGTERM to the player itself (as root, $! is runuser's).
-player=$(pgrep -u "$(stat -c %u "$RUN")" -f -- "$HOME_DIR/Lake --wallpaper" | head -1)
-[ -n "$player" ] || fail "no wallpaper process to end"
-kill -TERM "$player"
+kill -TERM "$WALLPAPER"
 wait_for dead "$WALLPAPER" || fail "SIGTERM did not end the wallpaper"
 wait "$WALLPAPER" || fail "the wallpaper failed on SIGTERM: $(tail -5 "$WORK/wallpaper.log")"
 [ -z "$(temp_files)" ] || fail "temporary files left: $(temp_files)"

@@ -52,6 +52,7 @@ void LayerShellView::SetBounds(int left, int top, int width, int height) {
                                     : InputHandler();
         Part part;
         part.Surface = std::make_unique<LayerSurface>(output, layer_, std::move(input));
+        part.Surface->SetStill(still_);
         parts_.push_back(std::move(part));
     }
 }
@@ -64,6 +65,7 @@ std::vector<MonitorRect> LayerShellView::Monitors() {
 
 ShowView* LayerShellView::OpenOutput(const MonitorRect& area) {
     auto view = std::make_unique<LayerShellView>(outputs_, layer_, input_);
+    view->still_ = still_;
     view->SetBounds(area.Left, area.Top, area.Width, area.Height);
     if (view->parts_.empty()) return nullptr;
     others_.push_back(std::move(view));
@@ -137,6 +139,12 @@ uint32_t* const* LayerShellView::FrameMemory(const Bitmap32& frame, int x, int y
     for (size_t i = 0; i < rows_.size(); ++i) rows_[i] = surface.Row(placed.Top + static_cast<int>(i)) + placed.Left;
     part.Lent = true;
     return rows_.data();
+}
+
+void LayerShellView::SetStill(bool still) {
+    still_ = still;
+    for (Part& part : parts_) part.Surface->SetStill(still);
+    for (const auto& other : others_) other->SetStill(still);
 }
 
 void LayerShellView::ShowCursor(bool show) {

@@ -41,6 +41,8 @@ public:
     void ShowError(const std::string& text) override;
 
     bool Closed() const { return closed_; }
+    // Still: every output keeps its picture and takes no frames until moving again.
+    void SetStill(bool still);
     // One line per output on `to`, "calmora-player: output N (WxH at X,Y): F fps", for the frames
     // handed over in the last `seconds`.
     void ReportFrameRates(std::FILE* to, double seconds);
@@ -62,6 +64,7 @@ private:
     std::vector<uint32_t*> rows_;
     std::vector<std::unique_ptr<LayerShellView>> others_;
     bool closed_ = false;
+    bool still_ = false;
 };
 
 }  // namespace calmora::wayland

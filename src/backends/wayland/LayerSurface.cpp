@@ -64,7 +64,7 @@ LayerSurface::LayerSurface(const WaylandOutput& output, Layer layer, InputHandle
     area_ = gtk_drawing_area_new();
     gtk_container_add(GTK_CONTAINER(window), area_);
     g_signal_connect(area_, "draw", G_CALLBACK(OnDraw), this);
-    gtk_widget_add_tick_callback(area_, OnTick, this, nullptr);
+    SetStill(false);
     if (overlay) {
         gtk_widget_add_events(window_, GDK_KEY_PRESS_MASK | GDK_BUTTON_PRESS_MASK | GDK_POINTER_MOTION_MASK);
         g_signal_connect(window_, "key-press-event", G_CALLBACK(OnKey), this);
@@ -109,6 +109,16 @@ void LayerSurface::Paint(cairo_t* cr) {
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_set_source_surface(cr, pixels_, 0, 0);
     cairo_paint(cr);
+}
+
+void LayerSurface::SetStill(bool still) {
+    if (still && tick_ != 0) {
+        gtk_widget_remove_tick_callback(area_, tick_);
+        tick_ = 0;
+        ticked_ = false;
+    } else if (!still && tick_ == 0) {
+        tick_ = gtk_widget_add_tick_callback(area_, OnTick, this, nullptr);
+    }
 }
 
 void LayerSurface::HideCursor(bool hide) {

@@ -45,6 +45,9 @@ public:
     // Black everywhere (not yet sent).
     void Clear();
 
+    // A still surface asks for no frames: its frame clock stops, and it keeps the picture it has.
+    void SetStill(bool still);
+
     void HideCursor(bool hide);
     void Hide();
 
@@ -65,6 +68,7 @@ private:
     GtkWidget* area_ = nullptr;
     cairo_surface_t* pixels_ = nullptr;
     bool ticked_ = false;
+    unsigned tick_ = 0;  // the tick callback's id; 0 while still
     int frames_ = 0;
 };
 

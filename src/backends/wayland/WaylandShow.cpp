@@ -5,10 +5,12 @@
 
 #include <csignal>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
 
+#include "backends/wayland/BatteryWatch.h"
 #include "backends/wayland/LayerShellView.h"
 
 namespace calmora::wayland {
@@ -72,7 +74,7 @@ public:
           form_(ShowServices{view_, password_, audio, fallback, SystemTicks()}, environment) {}
 
     // 0 when it ran, 1 when the scene could not be shown; `requests` says what ended it.
-    int Run(Requests& requests) {
+    int Run(Requests& requests, const BatteryWatch* battery) {
         form_.FormCreate();
         form_.FormShow();
         if (!form_.IdleHandlerInstalled()) return 1;
@@ -87,6 +89,7 @@ public:
             while (g_main_context_pending(nullptr)) g_main_context_iteration(nullptr, FALSE);
             if (requests.Stop || requests.Restart) form_.Close();
             if (view_.Closed()) break;
+            if (battery != nullptr) Still(battery->OnBattery());
             bool done = true;
             if (form_.IdleHandlerInstalled()) form_.AppIdle(done);
             if (done) g_main_context_iteration(nullptr, TRUE);
@@ -95,6 +98,13 @@ public:
     }
 
 private:
+    void Still(bool still) {
+        if (still_ && *still_ == still) return;
+        still_ = still;
+        view_.SetStill(still);
+        if (options_.Fps) std::fprintf(stderr, "calmora-player: %s\n", still ? "on battery: a still frame" : "on mains power: moving");
+    }
+
     static gboolean ReportFrameRates(gpointer self) {
         auto* run = static_cast<ShowRun*>(self);
         const gint64 now = g_get_monotonic_time();
@@ -119,6 +129,7 @@ private:
 
     WaylandShowOptions options_;
     gint64 reported_ = 0;
+    std::optional<bool> still_;
     NoPasswordSystem password_;
     LayerShellView view_;
     TfmStndAlneScr form_;  // last: its clean-up still reaches the view
@@ -129,6 +140,7 @@ private:
 int RunWaylandShow(const ShowEnvironment& environment, const WaylandShowOptions& options, AudioDevice& audio,
                    FallbackSound& fallback) {
     Requests requests;
+    const std::unique_ptr<BatteryWatch> battery = options.StillOnBattery ? std::make_unique<BatteryWatch>() : nullptr;
     Source term(g_unix_signal_add(SIGTERM, OnStopSignal, &requests));
     Source interrupt(g_unix_signal_add(SIGINT, OnStopSignal, &requests));
     for (;;) {
@@ -136,7 +148,7 @@ int RunWaylandShow(const ShowEnvironment& environment, const WaylandShowOptions&
         int code;
         {
             ShowRun run(environment, options, audio, fallback);
-            code = run.Run(requests);
+            code = run.Run(requests, battery.get());
         }
         if (code != 0 || !requests.Restart || requests.Stop) return code;
         if (options.Fps) std::fprintf(stderr, "calmora-player: the outputs changed: the show starts anew\n");

@@ -9,6 +9,8 @@ namespace calmora::wayland {
 struct WaylandShowOptions {
     Layer Where = Layer::Background;
     bool Fps = false;  // each output's frames per second on stderr, once a second
+    // A still frame while the machine runs on battery (UPower's word), moving again on mains.
+    bool StillOnBattery = false;
 };
 
 // Runs the show until SIGTERM or SIGINT (and, on the overlay, input) ends it; outputs that come,
