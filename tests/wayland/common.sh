@@ -25,6 +25,7 @@ cleanup() {
 trap cleanup EXIT
 
 . "$(dirname "${BASH_SOURCE[0]}")/../support/display.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/../support/scene.sh"
 
 # The user's home (the player and its scene live there: a build folder may be closed to that
 # user) and private runtime folder.
@@ -64,27 +65,7 @@ temp_files() { ls -A "$TEMPDIR" 2>/dev/null | grep -v '\.lock$' || true; }
 # $HOME_DIR/NAME. Usage: make_scene NAME
 make_scene() {
   local dir="$WORK/scene"
-  mkdir -p "$dir"
-  /usr/bin/convert -size 320x240 pattern:checkerboard -scale 200% -crop 320x240+0+0 +repage "$dir/picture.png"
-  /usr/bin/convert -size 320x240 xc:black -fill '#0000FF' -draw 'rectangle 0,120 319,239' +antialias "$dir/mask.png"
-  cat > "$dir/scene.ini" <<INI
-[Scene]
-Title=Wayland test scene
-Description=Checkerboard with water below
-Picture=picture.png
-Mask=mask.png
-[Wave1]
-Amplitude=6
-WaveCount=4
-Speed=60
-Direction=1
-HorzRipple=1
-VertRipple=1
-Perspective=0
-Reflection=0
-Period=360
-Jitter=0
-INI
+  checkerboard_scene "$dir" "Wayland test scene"
   "$CALMORA" pack "$dir/scene.ini" --player "$PLAYER" -o "$HOME_DIR/$1" >/dev/null || fail "pack failed"
   own "$HOME_DIR/$1"
 }
