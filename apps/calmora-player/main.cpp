@@ -133,28 +133,30 @@ std::string SoundLockPath() { return DisplayLockPath("sound", "DISPLAY"); }
 
 // What works where the compositor offers no layers (GNOME).
 constexpr const char* kNoLayerShell =
-    "this Wayland desktop offers no layer-shell (GNOME does not), so it has no place for a scene as its background: "
-    "run the full-screen show by name (--fullscreen), or make a video loop of the scene (calmora video) for the "
+    "this Wayland desktop offers no layer-shell (GNOME does not), so neither the wallpaper nor the idle watcher can run "
+    "here: run the full-screen show by name (--fullscreen), or make a video loop of the scene (calmora video) for the "
     "desktop's own wallpaper";
 
-// --wallpaper: the scene on the background layer of every output, one per user and display.
-int RunWallpaper(const PlayerCommand& command) {
-    const std::string lockPath = DisplayLockPath("wallpaper", "WAYLAND_DISPLAY");
+// What the two background forms share: --stop, a Wayland desktop with layers, and one of them per
+// user and display (`lock` held). Returns -1 to go on, else the exit code. `what` names the form,
+// `flag` is its switch.
+int StartBackgroundForm(const PlayerCommand& command, const char* what, const char* flag, LockFileInstance& lock,
+                        const std::string& lockPath) {
     if (command.Stop) {
         switch (StopLockHolder(lockPath, 10)) {
             case StopResult::NoneRunning:
-                std::fprintf(stderr, "calmora-player: no wallpaper runs on this display\n");
+                std::fprintf(stderr, "calmora-player: no %s runs on this display\n", what);
                 return 0;
             case StopResult::Stopped:
                 return 0;
             case StopResult::StillRunning:
-                std::fprintf(stderr, "calmora-player: the wallpaper on this display does not end\n");
+                std::fprintf(stderr, "calmora-player: the %s on this display does not end\n", what);
                 return 1;
         }
     }
     switch (DesktopSession()) {
         case wayland::WaylandSession::None:
-            std::fprintf(stderr, "calmora-player: --wallpaper needs a Wayland desktop, and WAYLAND_DISPLAY does not connect\n");
+            std::fprintf(stderr, "calmora-player: the %s needs a Wayland desktop, and WAYLAND_DISPLAY does not connect\n", what);
             return 1;
         case wayland::WaylandSession::NoLayerShell:
             std::fprintf(stderr, "calmora-player: %s\n", kNoLayerShell);
@@ -162,12 +164,20 @@ int RunWallpaper(const PlayerCommand& command) {
         case wayland::WaylandSession::LayerShell:
             break;
     }
-    LockFileInstance lock(lockPath);
     if (lock.Acquire() == SingleInstance::AcquireResult::AlreadyRunning) {
-        std::fprintf(stderr, "calmora-player: a wallpaper already runs on this display (--wallpaper --stop ends it)\n");
+        std::fprintf(stderr, "calmora-player: a%s %s already runs on this display (%s --stop ends it)\n",
+                     what[0] == 'i' ? "n" : "", what, flag);
         return 0;
     }
     lock.RecordOwner();
+    return -1;
+}
+
+// --wallpaper: the scene on the background layer of every output, one per user and display.
+int RunWallpaper(const PlayerCommand& command) {
+    const std::string lockPath = DisplayLockPath("wallpaper", "WAYLAND_DISPLAY");
+    LockFileInstance lock(lockPath);
+    if (const int code = StartBackgroundForm(command, "wallpaper", "--wallpaper", lock, lockPath); code >= 0) return code;
     if (command.Verbose) std::fprintf(stderr, "calmora-player: Wayland, layer-shell: the wallpaper on the background layer\n");
     // A background plays no sound unless asked to.
     PlayerCommand wallpaper = command;
@@ -181,6 +191,21 @@ int RunWallpaper(const PlayerCommand& command) {
     options.StillOnBattery = ApplyOverrides(ReadSettings(SettingsFileName()), command.Overrides).OnBattery == 0;
     // Its own temporary names: a full-screen show may run beside it.
     return wayland::RunWaylandShow(MakeShowEnvironment(wallpaper, false, "wallpaper"), options, *audio, *fallback);
+}
+
+// --idle SECONDS: the full-screen show whenever the compositor says nobody has touched the machine
+// for that long, one watcher per user and display.
+int RunIdle(const PlayerCommand& command) {
+    const std::string lockPath = DisplayLockPath("idle", "WAYLAND_DISPLAY");
+    LockFileInstance lock(lockPath);
+    if (const int code = StartBackgroundForm(command, "idle watcher", "--idle", lock, lockPath); code >= 0) return code;
+    if (command.Verbose) std::fprintf(stderr, "calmora-player: Wayland, layer-shell: the show on the overlay layer when idle\n");
+    const std::unique_ptr<AudioDevice> audio = MakeShowAudio(false);
+    const std::unique_ptr<FallbackSound> fallback = MakeShowFallback(false);
+    wayland::WaylandShowOptions options;
+    options.Where = wayland::Layer::Overlay;
+    options.Fps = command.Fps || command.Verbose;
+    return wayland::RunIdleShows(command.IdleSeconds, MakeShowEnvironment(command, false, "idle"), options, *audio, *fallback);
 }
 
 // The XScreenSaver forms: no lock (the daemon runs one hack per screen and restarts them at will),
@@ -307,6 +332,8 @@ int main(int argc, char** argv) {
     int code;
     if (command.Wallpaper) {
         code = RunWallpaper(command);
+    } else if (command.IdleSeconds != 0) {
+        code = RunIdle(command);
     } else if (command.Target != PlayerTarget::Table) {
         code = RunHack(command);
     } else {

@@ -176,6 +176,13 @@ TEST(PlayerSwitches, TheWallpaperTakesStopFpsVerboseAndTheSettingFlags) {
         EXPECT_TRUE(command.Wallpaper);
         EXPECT_EQ(command.Stop, c.Stop);
     }
+    EXPECT_EQ(ParsePlayerCommand({"lake", "--idle", "300"}, nullptr).IdleSeconds, 300);
+    EXPECT_TRUE(ParsePlayerCommand({"lake", "--idle", "--stop"}, nullptr).Stop);
+    for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
+             {"lake", "--idle"}, {"lake", "--idle", "0"}, {"lake", "--idle", "soon"}, {"lake", "--idle", "5", "--wallpaper"},
+             {"lake", "--idle", "5", "/s"}}) {
+        EXPECT_FALSE(ParsePlayerCommand(bad, nullptr).Error.empty()) << bad.back();
+    }
     // XSCREENSAVER_WINDOW does not turn a wallpaper into a hack.
     EXPECT_EQ(ParsePlayerCommand({"lake", "--wallpaper"}, "0x200001").Target, PlayerTarget::Table);
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "backends/wayland/BatteryWatch.h"
+#include "backends/wayland/IdleWatch.h"
 #include "backends/wayland/LayerShellView.h"
 
 namespace calmora::wayland {
@@ -153,6 +154,33 @@ int RunWaylandShow(const ShowEnvironment& environment, const WaylandShowOptions&
         if (code != 0 || !requests.Restart || requests.Stop) return code;
         if (options.Fps) std::fprintf(stderr, "calmora-player: the outputs changed: the show starts anew\n");
     }
+}
+
+int RunIdleShows(int seconds, const ShowEnvironment& environment, const WaylandShowOptions& options, AudioDevice& audio,
+                 FallbackSound& fallback) {
+    IdleWatch watch(seconds);
+    if (watch.Which() == IdleWatch::Protocol::None) {
+        std::fprintf(stderr, "calmora-player: this compositor tells no idle time (it offers neither ext-idle-notify-v1 nor "
+                             "org_kde_kwin_idle), so --idle cannot work here\n");
+        return 1;
+    }
+    if (options.Fps) {
+        std::fprintf(stderr, "calmora-player: watching idleness with %s\n",
+                     watch.Which() == IdleWatch::Protocol::ExtIdleNotify ? "ext-idle-notify-v1" : "org_kde_kwin_idle");
+    }
+    Requests requests;
+    Source term(g_unix_signal_add(SIGTERM, OnStopSignal, &requests));
+    Source interrupt(g_unix_signal_add(SIGINT, OnStopSignal, &requests));
+    while (!requests.Stop) {
+        g_main_context_iteration(nullptr, TRUE);
+        if (requests.Stop || !watch.Idle()) continue;
+        if (options.Fps) std::fprintf(stderr, "calmora-player: idle: the show\n");
+        const int code = RunWaylandShow(environment, options, audio, fallback);
+        if (code != 0) return code;
+        if (options.Fps) std::fprintf(stderr, "calmora-player: the show ended; watching again\n");
+        watch.Reset();
+    }
+    return 0;
 }
 
 }  // namespace calmora::wayland

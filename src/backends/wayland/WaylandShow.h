@@ -19,4 +19,11 @@ struct WaylandShowOptions {
 int RunWaylandShow(const ShowEnvironment& environment, const WaylandShowOptions& options, AudioDevice& audio,
                    FallbackSound& fallback);
 
+// The screensaver for Wayland desktops: waits until the compositor says nobody has touched the
+// machine for `seconds` (idle inhibitors holding it off), runs the show (on the overlay, ended by
+// input), and waits again, until SIGTERM or SIGINT. Returns 1, saying why on stderr, where the
+// compositor tells no idleness.
+int RunIdleShows(int seconds, const ShowEnvironment& environment, const WaylandShowOptions& options, AudioDevice& audio,
+                 FallbackSound& fallback);
+
 }  // namespace calmora::wayland
