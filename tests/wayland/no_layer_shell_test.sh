@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# A Wayland compositor without layer-shell (weston, as GNOME): --wallpaper says so in one line,
-# naming what works there, exits 1 and leaves nothing running and no file behind.
+# A Wayland compositor without layer-shell (weston, as GNOME): --wallpaper and --idle say so in one line,
+# naming what works there, exit 1 and leave nothing running and no file behind.
 # Usage: no_layer_shell_test.sh PLAYER CALMORA HELPER
 PLAYER=$1 CALMORA=$2 HELPER=$3
 . "$(dirname "$0")/common.sh"
@@ -12,7 +12,7 @@ PIDS+=($!)
 export WAYLAND_DISPLAY=wayland-calmora
 wait_for test -S "$RUN/wayland-calmora" || fail "weston did not start: $(tail -5 "$WORK/weston.log")"
 
-for form in "--wallpaper"; do
+for form in "--wallpaper" "--idle 2"; do
   status=0
   as timeout 60 "$HOME_DIR/Lake" $form >"$WORK/out.log" 2>"$WORK/err.log" || status=$?
   echo "$form: exit $status: $(cat "$WORK/err.log")"
