@@ -54,6 +54,22 @@ ShowEnvironment MakeShowEnvironment(const PlayerCommand& command, bool windowed,
     return environment;
 }
 
+// A show's sound devices (silent: ones that open nothing).
+struct ShowSound {
+    explicit ShowSound(bool silent) : Audio(MakeShowAudio(silent)), Fallback(MakeShowFallback(silent)) {}
+    std::unique_ptr<AudioDevice> Audio;
+    std::unique_ptr<FallbackSound> Fallback;
+};
+
+// The full-screen show on Wayland: the overlay of every output; -fps or --verbose report each
+// output's frames per second.
+wayland::WaylandShowOptions OverlayOptions(const PlayerCommand& command) {
+    wayland::WaylandShowOptions options;
+    options.Where = wayland::Layer::Overlay;
+    options.Fps = command.Fps || command.Verbose;
+    return options;
+}
+
 // What the Wayland compositor offers, asked once (GTK connects to it then).
 wayland::WaylandSession DesktopSession() {
     static const wayland::WaylandSession session = wayland::OpenWaylandSession();
@@ -79,12 +95,9 @@ public:
         // or Wayland without layers through XWayland) SDL's full-screen window.
         if (!windowed && DesktopSession() == wayland::WaylandSession::LayerShell) {
             if (command_.Verbose) std::fprintf(stderr, "calmora-player: Wayland, layer-shell: the show on the overlay layer\n");
-            const std::unique_ptr<AudioDevice> audio = MakeShowAudio(false);
-            const std::unique_ptr<FallbackSound> fallback = MakeShowFallback(false);
-            wayland::WaylandShowOptions options;
-            options.Where = wayland::Layer::Overlay;
-            options.Fps = command_.Fps || command_.Verbose;
-            exitCode_ = wayland::RunWaylandShow(MakeShowEnvironment(command_, windowed, {}), options, *audio, *fallback);
+            const ShowSound sound(false);
+            exitCode_ = wayland::RunWaylandShow(MakeShowEnvironment(command_, windowed, {}), OverlayOptions(command_), *sound.Audio,
+                                                *sound.Fallback);
             return;
         }
         if (command_.Verbose) std::fprintf(stderr, "calmora-player: X11 through SDL\n");
@@ -182,15 +195,13 @@ int RunWallpaper(const PlayerCommand& command) {
     // A background plays no sound unless asked to.
     PlayerCommand wallpaper = command;
     SetUnlessGiven(wallpaper.Overrides, &UserSettings::Sound, false);
-    const bool silent = !wallpaper.Overrides.Values.Sound;
-    const std::unique_ptr<AudioDevice> audio = MakeShowAudio(silent);
-    const std::unique_ptr<FallbackSound> fallback = MakeShowFallback(silent);
+    const ShowSound sound(!wallpaper.Overrides.Values.Sound);
     wayland::WaylandShowOptions options;
     options.Where = wayland::Layer::Background;
     options.Fps = command.Fps || command.Verbose;
     options.StillOnBattery = ApplyOverrides(ReadSettings(SettingsFileName()), command.Overrides).OnBattery == 0;
     // Its own temporary names: a full-screen show may run beside it.
-    return wayland::RunWaylandShow(MakeShowEnvironment(wallpaper, false, "wallpaper"), options, *audio, *fallback);
+    return wayland::RunWaylandShow(MakeShowEnvironment(wallpaper, false, "wallpaper"), options, *sound.Audio, *sound.Fallback);
 }
 
 // --idle SECONDS: the full-screen show whenever the compositor says nobody has touched the machine
@@ -200,12 +211,9 @@ int RunIdle(const PlayerCommand& command) {
     LockFileInstance lock(lockPath);
     if (const int code = StartBackgroundForm(command, "idle watcher", "--idle", lock, lockPath); code >= 0) return code;
     if (command.Verbose) std::fprintf(stderr, "calmora-player: Wayland, layer-shell: the show on the overlay layer when idle\n");
-    const std::unique_ptr<AudioDevice> audio = MakeShowAudio(false);
-    const std::unique_ptr<FallbackSound> fallback = MakeShowFallback(false);
-    wayland::WaylandShowOptions options;
-    options.Where = wayland::Layer::Overlay;
-    options.Fps = command.Fps || command.Verbose;
-    return wayland::RunIdleShows(command.IdleSeconds, MakeShowEnvironment(command, false, "idle"), options, *audio, *fallback);
+    const ShowSound sound(false);
+    return wayland::RunIdleShows(command.IdleSeconds, MakeShowEnvironment(command, false, "idle"), OverlayOptions(command),
+                                 *sound.Audio, *sound.Fallback);
 }
 
 // The XScreenSaver forms: no lock (the daemon runs one hack per screen and restarts them at will),
