@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <exception>
+#include <memory>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -14,9 +15,12 @@
 #include "backends/sdl/LibraryLog.h"
 #include "backends/sdl/LockFile.h"
 #include "backends/sdl/PlayerSwitches.h"
+#include "backends/sdl/SdlAudio.h"
 #include "backends/sdl/SdlPreview.h"
 #include "backends/sdl/SdlShow.h"
 #include "backends/sdl/X11Support.h"
+#include "backends/wayland/WaylandOutputs.h"
+#include "backends/wayland/WaylandShow.h"
 #include "config/DesktopEntry.h"
 #include "config/OptionFlags.h"
 #include "config/Settings.h"
@@ -50,6 +54,28 @@ ShowEnvironment MakeShowEnvironment(const PlayerCommand& command, bool windowed,
     return environment;
 }
 
+// A show's sound devices (silent: ones that open nothing).
+struct ShowSound {
+    explicit ShowSound(bool silent) : Audio(MakeShowAudio(silent)), Fallback(MakeShowFallback(silent)) {}
+    std::unique_ptr<AudioDevice> Audio;
+    std::unique_ptr<FallbackSound> Fallback;
+};
+
+// The full-screen show on Wayland: the overlay of every output; -fps or --verbose report each
+// output's frames per second.
+wayland::WaylandShowOptions OverlayOptions(const PlayerCommand& command) {
+    wayland::WaylandShowOptions options;
+    options.Where = wayland::Layer::Overlay;
+    options.Fps = command.Fps || command.Verbose;
+    return options;
+}
+
+// What the Wayland compositor offers, asked once (GTK connects to it then).
+wayland::WaylandSession DesktopSession() {
+    static const wayland::WaylandSession session = wayland::OpenWaylandSession();
+    return session;
+}
+
 class LinuxApp final : public ScreenSaverApp {
 public:
     explicit LinuxApp(const PlayerCommand& command)
@@ -65,6 +91,16 @@ public:
         RunSdlPreview(static_cast<uint64_t>(host), ExecutablePath(), temp.Dir.empty() ? std::string() : temp.ProjectFile());
     }
     void RunShow(bool windowed) override {
+        // Full screen on a Wayland desktop with layers: the overlay of every output. Elsewhere (X11,
+        // or Wayland without layers through XWayland) SDL's full-screen window.
+        if (!windowed && DesktopSession() == wayland::WaylandSession::LayerShell) {
+            if (command_.Verbose) std::fprintf(stderr, "calmora-player: Wayland, layer-shell: the show on the overlay layer\n");
+            const ShowSound sound(false);
+            exitCode_ = wayland::RunWaylandShow(MakeShowEnvironment(command_, windowed, {}), OverlayOptions(command_), *sound.Audio,
+                                                *sound.Fallback);
+            return;
+        }
+        if (command_.Verbose) std::fprintf(stderr, "calmora-player: X11 through SDL\n");
         if (!StartVideo()) {
             exitCode_ = 1;
             return;
@@ -92,16 +128,92 @@ private:
     int exitCode_ = 0;
 };
 
-// The lock of the hack that plays the sound for all screens of this user's display.
-std::string SoundLockPath() {
+// A lock of this user's display in the private folder: "~KIND-DISPLAY.lock", DISPLAY being the
+// variable's value; empty without a private folder.
+std::string DisplayLockPath(const char* kind, const char* variable) {
     const std::string folder = TempFolder();
     if (folder.empty()) return {};
-    std::string display = std::getenv("DISPLAY") != nullptr ? std::getenv("DISPLAY") : "";
+    std::string display = std::getenv(variable) != nullptr ? std::getenv(variable) : "";
     // The display name goes into a file name: keep letters and digits only.
     for (char& c : display) {
         if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
     }
-    return folder + "~sound-" + display + ".lock";
+    return folder + "~" + kind + "-" + display + ".lock";
+}
+
+// The lock of the hack that plays the sound for all screens of this user's display.
+std::string SoundLockPath() { return DisplayLockPath("sound", "DISPLAY"); }
+
+// What works where the compositor offers no layers (GNOME).
+constexpr const char* kNoLayerShell =
+    "this Wayland desktop offers no layer-shell (GNOME does not), so neither the wallpaper nor the idle watcher can run "
+    "here: run the full-screen show by name (--fullscreen), or make a video loop of the scene (calmora video) for the "
+    "desktop's own wallpaper";
+
+// What the two background forms share: --stop, a Wayland desktop with layers, and one of them per
+// user and display (`lock` held). Returns -1 to go on, else the exit code. `what` names the form,
+// `flag` is its switch.
+int StartBackgroundForm(const PlayerCommand& command, const char* what, const char* flag, LockFileInstance& lock,
+                        const std::string& lockPath) {
+    if (command.Stop) {
+        switch (StopLockHolder(lockPath, 10)) {
+            case StopResult::NoneRunning:
+                std::fprintf(stderr, "calmora-player: no %s runs on this display\n", what);
+                return 0;
+            case StopResult::Stopped:
+                return 0;
+            case StopResult::StillRunning:
+                std::fprintf(stderr, "calmora-player: the %s on this display does not end\n", what);
+                return 1;
+        }
+    }
+    switch (DesktopSession()) {
+        case wayland::WaylandSession::None:
+            std::fprintf(stderr, "calmora-player: the %s needs a Wayland desktop, and WAYLAND_DISPLAY does not connect\n", what);
+            return 1;
+        case wayland::WaylandSession::NoLayerShell:
+            std::fprintf(stderr, "calmora-player: %s\n", kNoLayerShell);
+            return 1;
+        case wayland::WaylandSession::LayerShell:
+            break;
+    }
+    if (lock.Acquire() == SingleInstance::AcquireResult::AlreadyRunning) {
+        std::fprintf(stderr, "calmora-player: a%s %s already runs on this display (%s --stop ends it)\n",
+                     what[0] == 'i' ? "n" : "", what, flag);
+        return 0;
+    }
+    lock.RecordOwner();
+    return -1;
+}
+
+// --wallpaper: the scene on the background layer of every output, one per user and display.
+int RunWallpaper(const PlayerCommand& command) {
+    const std::string lockPath = DisplayLockPath("wallpaper", "WAYLAND_DISPLAY");
+    LockFileInstance lock(lockPath);
+    if (const int code = StartBackgroundForm(command, "wallpaper", "--wallpaper", lock, lockPath); code >= 0) return code;
+    if (command.Verbose) std::fprintf(stderr, "calmora-player: Wayland, layer-shell: the wallpaper on the background layer\n");
+    // A background plays no sound unless asked to.
+    PlayerCommand wallpaper = command;
+    SetUnlessGiven(wallpaper.Overrides, &UserSettings::Sound, false);
+    const ShowSound sound(!wallpaper.Overrides.Values.Sound);
+    wayland::WaylandShowOptions options;
+    options.Where = wayland::Layer::Background;
+    options.Fps = command.Fps || command.Verbose;
+    options.StillOnBattery = ApplyOverrides(ReadSettings(SettingsFileName()), command.Overrides).OnBattery == 0;
+    // Its own temporary names: a full-screen show may run beside it.
+    return wayland::RunWaylandShow(MakeShowEnvironment(wallpaper, false, "wallpaper"), options, *sound.Audio, *sound.Fallback);
+}
+
+// --idle SECONDS: the full-screen show whenever the compositor says nobody has touched the machine
+// for that long, one watcher per user and display.
+int RunIdle(const PlayerCommand& command) {
+    const std::string lockPath = DisplayLockPath("idle", "WAYLAND_DISPLAY");
+    LockFileInstance lock(lockPath);
+    if (const int code = StartBackgroundForm(command, "idle watcher", "--idle", lock, lockPath); code >= 0) return code;
+    if (command.Verbose) std::fprintf(stderr, "calmora-player: Wayland, layer-shell: the show on the overlay layer when idle\n");
+    const ShowSound sound(false);
+    return wayland::RunIdleShows(command.IdleSeconds, MakeShowEnvironment(command, false, "idle"), OverlayOptions(command),
+                                 *sound.Audio, *sound.Fallback);
 }
 
 // The XScreenSaver forms: no lock (the daemon runs one hack per screen and restarts them at will),
@@ -226,7 +338,11 @@ int main(int argc, char** argv) {
     }
     InstallShowSignalHandlers();
     int code;
-    if (command.Target != PlayerTarget::Table) {
+    if (command.Wallpaper) {
+        code = RunWallpaper(command);
+    } else if (command.IdleSeconds != 0) {
+        code = RunIdle(command);
+    } else if (command.Target != PlayerTarget::Table) {
         code = RunHack(command);
     } else {
         LinuxApp app(command);

@@ -18,7 +18,16 @@ UserSettings ApplyOverrides(UserSettings settings, const SettingsOverrides& over
     return settings;
 }
 
+void SetUnlessGiven(SettingsOverrides& overrides, bool UserSettings::*field, bool value) {
+    for (size_t k = 0; k < SettingsTable.size(); ++k) {
+        if (SettingsTable[k].BoolField != field || overrides.Given[k]) continue;
+        overrides.Values.*field = value;
+        overrides.Given[k] = true;
+    }
+}
+
 std::string FlagOf(const SettingInfo& info) {
+    if (info.Flag != nullptr) return info.Flag;
     std::string flag = "--";
     for (const char* c = info.Key; *c != '\0'; ++c) flag += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
     return flag;

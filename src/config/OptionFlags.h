@@ -18,6 +18,9 @@ struct SettingsOverrides {
 // The file's settings with the given overrides applied.
 UserSettings ApplyOverrides(UserSettings settings, const SettingsOverrides& overrides);
 
+// A switch's value for this run unless a flag gave it (the wallpaper's sound is off unless asked for).
+void SetUnlessGiven(SettingsOverrides& overrides, bool UserSettings::*field, bool value);
+
 // "--speed", "--stretch", ... (the key in lower case).
 std::string FlagOf(const SettingInfo& info);
 

@@ -7,14 +7,17 @@ namespace calmora {
 
 namespace {
 constexpr std::array<const char*, 3> kMonitorsChoices = {"Primary only", "Each monitor", "Span all"};
+constexpr std::array<const char*, 2> kOnBatteryChoices = {"a still frame", "moving"};
 }  // namespace
 
-const std::array<SettingInfo, 5> SettingsTable = {{
+const std::array<SettingInfo, 6> SettingsTable = {{
     {"Speed", SettingKind::Integer, 100, 10, 500, "Speed", &UserSettings::Speed, nullptr},
     {"Stretch", SettingKind::Boolean, 1, 0, 1, "Stretch", nullptr, &UserSettings::Stretch},
     {"Proportional", SettingKind::Boolean, 0, 0, 1, "Proportional", nullptr, &UserSettings::Proportional},
     {"Sound", SettingKind::Boolean, 1, 0, 1, "Sound", nullptr, &UserSettings::Sound},
     {"Monitors", SettingKind::Choice, 1, 0, 2, "Monitors", &UserSettings::Monitors, nullptr, kMonitorsChoices, false},
+    {"OnBattery", SettingKind::Choice, 0, 0, 1, "The wallpaper on battery", &UserSettings::OnBattery, nullptr, kOnBatteryChoices,
+     false, false, "--on-battery"},
 }};
 
 const SettingInfo& SettingOf(const std::string& key) {
@@ -93,6 +96,7 @@ void WriteSettings(const std::string& path, const UserSettings& settings) {
     // user's other lines would be lost, so it is left as it is.
     if (!ini.LoadFromFile(path) && FileExists(path)) throw SettingsWriteError(error);
     for (const SettingInfo& info : SettingsTable) {
+        if (!info.InDialogs) continue;
         if (info.Kind != SettingKind::Boolean) {
             ini.WriteInteger(kSettingsSection, info.Key, settings.*info.IntField);
         } else {

@@ -17,6 +17,7 @@ struct UserSettings {
     bool Proportional = false;
     bool Sound = true;
     int32_t Monitors = 1;  // a MonitorsMode
+    int32_t OnBattery = 0;  // the Wayland wallpaper on battery: 0 a still frame, 1 moving
 };
 
 // What the full-screen show does with the monitors beyond the primary one.
@@ -43,9 +44,14 @@ struct SettingInfo {
     std::span<const char* const> Choices = {};  // the labels of a choice, from Min on
     // XScreenSaver runs one hack per screen: a setting about the monitors means nothing there.
     bool InOptionFile = true;
+    // The dialogs show it and their OK writes it. A row for one program alone (the Linux
+    // wallpaper's) is neither: the user writes it, and an OK leaves that line as it is.
+    bool InDialogs = true;
+    // The option flag when it is not "--" and the key in lower case.
+    const char* Flag = nullptr;
 };
 
-extern const std::array<SettingInfo, 5> SettingsTable;
+extern const std::array<SettingInfo, 6> SettingsTable;
 // The row of a key; throws std::out_of_range for a key that is not in the table.
 const SettingInfo& SettingOf(const std::string& key);
 constexpr char kSettingsSection[] = "Config";

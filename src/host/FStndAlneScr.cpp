@@ -202,13 +202,24 @@ void TfmStndAlneScr::AppIdle(bool& Done) {
         return;
     }
     try {
-        LendFrameMemory();
-        for (ShowOutput& output : Outputs) {
-            if (output.Engine) LendFrameMemory(*output.View, *output.Engine, output.Area.Width, output.Area.Height);
+        const bool own = services_.View.FrameWanted();
+        bool any = own;
+        for (ShowOutput& output : Outputs) any = any || output.View->FrameWanted();
+        if (!any) {
+            // Nothing is seen: the sounds go on, the engines wait for a view that wants a frame.
+            UpdateSoundSchedule();
+            Done = true;
+            return;
         }
-        Engine->Step();
+        if (own) LendFrameMemory();
         for (ShowOutput& output : Outputs) {
-            if (output.Engine) output.Engine->Step();
+            if (output.Engine && output.View->FrameWanted()) {
+                LendFrameMemory(*output.View, *output.Engine, output.Area.Width, output.Area.Height);
+            }
+        }
+        if (own) Engine->Step();
+        for (ShowOutput& output : Outputs) {
+            if (output.Engine && output.View->FrameWanted()) output.Engine->Step();
         }
         UpdateSoundSchedule();
         if (Tag == -1) return;  // closed during the schedule's message processing
@@ -230,8 +241,9 @@ void TfmStndAlneScr::DrawFrame() {
         view.Blit(*FrameBitmap, 0, 0);
         return;
     }
-    DrawOn(view, *Engine, ScreenWidth(), ScreenHeight());
+    if (view.FrameWanted()) DrawOn(view, *Engine, ScreenWidth(), ScreenHeight());
     for (ShowOutput& each : Outputs) {
+        if (!each.View->FrameWanted()) continue;
         if (each.Engine) {
             DrawOn(*each.View, *each.Engine, each.Area.Width, each.Area.Height);
         } else {

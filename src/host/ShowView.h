@@ -61,6 +61,10 @@ public:
         return nullptr;
     }
     virtual void SetCaption(const std::string& text) = 0;
+    // Whether the view takes a frame now. A view whose system paces its drawing (a compositor's
+    // frame callbacks, withheld while nobody can see it) says no until the next is due; its engine
+    // then is not stepped, so an unseen output costs nothing. The default: always.
+    virtual bool FrameWanted() { return true; }
 
     // The monitors a full-screen show covers, primary first. Empty, the default: the screen
     // alone (ScreenWidth x ScreenHeight at (0, 0)), as for a show in a foreign window.

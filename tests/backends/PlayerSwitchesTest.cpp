@@ -153,6 +153,40 @@ TEST(PlayerSwitches, InstallFormsTakeOnlySystem) {
     EXPECT_EQ(ParsePlayerCommand({"lake"}, nullptr).Install, PlayerInstall::None);
 }
 
+TEST(PlayerSwitches, TheWallpaperTakesStopFpsVerboseAndTheSettingFlags) {
+    struct Case {
+        std::vector<std::string> Args;
+        bool Stop;
+        bool Error;
+    };
+    const Case cases[] = {
+        {{"lake", "--wallpaper"}, false, false},
+        {{"lake.scr", "--wallpaper", "-fps", "--verbose", "--speed", "40", "--sound"}, false, false},
+        {{"lake", "--stop", "--wallpaper"}, true, false},
+        {{"lake", "--stop"}, true, true},
+        {{"lake", "--wallpaper", "/s"}, false, true},
+        {{"lake", "--wallpaper", "--fullscreen"}, false, true},
+        {{"lake", "--wallpaper", "-root"}, false, true},
+        {{"lake", "--wallpaper", "--install"}, false, true},
+    };
+    for (const Case& c : cases) {
+        const PlayerCommand command = ParsePlayerCommand(c.Args, nullptr);
+        EXPECT_EQ(!command.Error.empty(), c.Error) << c.Args.back() << " " << command.Error;
+        if (c.Error) continue;
+        EXPECT_TRUE(command.Wallpaper);
+        EXPECT_EQ(command.Stop, c.Stop);
+    }
+    EXPECT_EQ(ParsePlayerCommand({"lake", "--idle", "300"}, nullptr).IdleSeconds, 300);
+    EXPECT_TRUE(ParsePlayerCommand({"lake", "--idle", "--stop"}, nullptr).Stop);
+    for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
+             {"lake", "--idle"}, {"lake", "--idle", "0"}, {"lake", "--idle", "soon"}, {"lake", "--idle", "5", "--wallpaper"},
+             {"lake", "--idle", "5", "/s"}}) {
+        EXPECT_FALSE(ParsePlayerCommand(bad, nullptr).Error.empty()) << bad.back();
+    }
+    // XSCREENSAVER_WINDOW does not turn a wallpaper into a hack.
+    EXPECT_EQ(ParsePlayerCommand({"lake", "--wallpaper"}, "0x200001").Target, PlayerTarget::Table);
+}
+
 TEST(PlayerSwitches, TheShippedOptionFileIsTheOneTheTableMakes) {
     std::string shipped;
     ASSERT_TRUE(ReadWholeFile(std::string(CALMORA_SOURCE_DIR) + "/calmora.xml", shipped));

@@ -31,8 +31,14 @@ TEST(SettingsTable, EveryRowIsWrittenReadAndTakenAsAFlag) {
         WriteSettings(dir / "s.ini", chosen);
         IniFile ini;
         ASSERT_TRUE(ini.LoadFromFile(dir / "s.ini"));
-        EXPECT_EQ(ini.ReadInteger(kSettingsSection, info.Key, -99),
-                  info.Kind == SettingKind::Boolean ? (chosen.*info.BoolField ? 1 : 0) : chosen.*info.IntField);
+        const int32_t value = info.Kind == SettingKind::Boolean ? (chosen.*info.BoolField ? 1 : 0) : chosen.*info.IntField;
+        if (!info.InDialogs) {
+            // The dialogs' OK leaves such a row to the user: written by hand, it is read.
+            EXPECT_EQ(ini.ReadInteger(kSettingsSection, info.Key, -99), -99);
+            ini.WriteInteger(kSettingsSection, info.Key, value);
+            ASSERT_TRUE(ini.SaveToFile(dir / "s.ini"));
+        }
+        EXPECT_EQ(ini.ReadInteger(kSettingsSection, info.Key, -99), value);
         const UserSettings back = ReadSettings(dir / "s.ini");
         if (info.Kind == SettingKind::Boolean) {
             EXPECT_EQ(back.*info.BoolField, chosen.*info.BoolField);
@@ -104,6 +110,34 @@ TEST(SettingsTable, AChoiceOutsideItsValuesReadsAsTheDefaultAndIsRefusedAsAFlag)
         EXPECT_EQ(TakeSettingFlag(args, i, overrides, error), FlagResult::Error) << bad;
         EXPECT_NE(error.find("--monitors"), std::string::npos) << error;
     }
+}
+
+TEST(SettingsTable, TheWallpapersBatteryRowIsItsAlone) {
+    const SettingInfo& info = SettingOf("OnBattery");
+    EXPECT_FALSE(info.InDialogs);
+    EXPECT_FALSE(info.InOptionFile);
+    EXPECT_EQ(FlagOf(info), "--on-battery");
+    EXPECT_EQ(XScreenSaverOptionFile("lake").find("battery"), std::string::npos);
+    // An OK of a dialog keeps the user's line.
+    test::TempDir dir;
+    IniFile ini;
+    ini.WriteInteger(kSettingsSection, "OnBattery", 1);
+    ASSERT_TRUE(ini.SaveToFile(dir / "s.ini"));
+    WriteSettings(dir / "s.ini", UserSettings{});
+    EXPECT_EQ(ReadSettings(dir / "s.ini").OnBattery, 1);
+}
+
+TEST(SettingsTable, AValueForThisRunLeavesAGivenFlagAlone) {
+    SettingsOverrides overrides;
+    SetUnlessGiven(overrides, &UserSettings::Sound, false);
+    EXPECT_FALSE(ApplyOverrides(UserSettings{}, overrides).Sound);
+    SettingsOverrides given;
+    std::string error;
+    const std::vector<std::string> args{"lake", "--sound"};
+    size_t i = 1;
+    ASSERT_EQ(TakeSettingFlag(args, i, given, error), FlagResult::Taken);
+    SetUnlessGiven(given, &UserSettings::Sound, false);
+    EXPECT_TRUE(ApplyOverrides(UserSettings{}, given).Sound);
 }
 
 }  // namespace

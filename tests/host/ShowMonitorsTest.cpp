@@ -130,6 +130,33 @@ TEST(ShowMonitors, AMonitorWithoutAWindowIsLeftOutAndTheShowRuns) {
     EXPECT_EQ(rig.View.Blits, 1);
 }
 
+TEST(ShowMonitors, AnOutputThatWantsNoFrameIsNeitherSteppedNorDrawn) {
+    ShowRig rig;
+    rig.View.MonitorList = {kLeftPrimary, kRight};
+    TfmStndAlneScr& form = rig.Start(SceneWithALoop(), {});
+    ASSERT_EQ(rig.View.Outputs.size(), 1u);
+    test::FakeShowView& covered = *rig.View.Outputs[0].View;
+    covered.WantsFrames = false;
+    bool done = true;
+    form.AppIdle(done);
+    EXPECT_FALSE(done);
+    EXPECT_EQ(rig.View.Blits, 1);
+    EXPECT_EQ(covered.Blits, 0);
+
+    // Nobody sees anything: no frame at all, and the loop may wait for the next event.
+    rig.View.WantsFrames = false;
+    done = true;
+    form.AppIdle(done);
+    EXPECT_TRUE(done);
+    EXPECT_EQ(rig.View.Blits, 1);
+
+    covered.WantsFrames = true;
+    form.AppIdle(done);
+    EXPECT_FALSE(done);
+    EXPECT_EQ(covered.Blits, 1);
+    EXPECT_EQ(rig.View.Blits, 1);
+}
+
 TEST(ShowMonitors, TheWindowedFormKnowsNoMonitors) {
     ShowRig rig;
     rig.View.MonitorList = {kLeftPrimary, kRight};

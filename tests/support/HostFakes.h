@@ -48,6 +48,7 @@ public:
     void CloseWindow() override;
     void ShowError(const std::string& text) override;
     std::vector<MonitorRect> Monitors() override { return MonitorList; }
+    bool FrameWanted() override { return WantsFrames; }
     // A view of its own (with a log of its own) the size of `area`; logged as
     // "OpenOutput LEFT TOP WIDTH HEIGHT". Closed with this view.
     ShowView* OpenOutput(const MonitorRect& area) override;
@@ -79,6 +80,7 @@ public:
     std::function<void()> OnProcessMessages;
     std::function<void()> OnBlit;
     std::vector<MonitorRect> MonitorList;  // none: the screen alone
+    bool WantsFrames = true;  // false: as an output nobody sees, whose compositor sends no frames
     bool OutputsOpen = true;               // false: OpenOutput makes no window
     struct Output {
         std::unique_ptr<CallLog> Log;

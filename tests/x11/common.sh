@@ -32,33 +32,11 @@ TEMPDIR="$XDG_RUNTIME_DIR/calmora"
 fail() { echo "FAIL: $*"; exit 1; }
 
 . "$(dirname "${BASH_SOURCE[0]}")/../support/display.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/../support/scene.sh"
 
-# A 320x240 checkerboard scene whose lower half (y >= 120) is water; packed onto the player.
-# Usage: make_scene DIR [extra ini lines for [Scene]] ; writes DIR/scene.ini and DIR/Scene.
-make_scene() {
-  local dir=$1
-  mkdir -p "$dir"
-  /usr/bin/convert -size 320x240 pattern:checkerboard -scale 200% -crop 320x240+0+0 +repage "$dir/picture.png"
-  /usr/bin/convert -size 320x240 xc:black -fill '#0000FF' -draw 'rectangle 0,120 319,239' +antialias "$dir/mask.png"
-  cat > "$dir/scene.ini" <<INI
-[Scene]
-Title=X11 test scene
-Description=Checkerboard with water below
-Picture=picture.png
-Mask=mask.png
-[Wave1]
-Amplitude=6
-WaveCount=4
-Speed=60
-Direction=1
-HorzRipple=1
-VertRipple=1
-Perspective=0
-Reflection=0
-Period=360
-Jitter=0
-INI
-}
+# A 320x240 checkerboard scene whose lower half (y >= 120) is water.
+# Usage: make_scene DIR ; writes DIR/scene.ini and its pictures.
+make_scene() { checkerboard_scene "$1" "X11 test scene"; }
 
 # The scene of make_scene with a looping tone of peak 12000, 0.5 s long, packed onto the player.
 make_tone_scene() {  # make_tone_scene DIR OUT

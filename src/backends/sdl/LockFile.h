@@ -17,10 +17,22 @@ public:
 
     AcquireResult Acquire() override;
     void Release() override;
+    // Writes this process's id into the held lock file, for StopLockHolder.
+    void RecordOwner();
 
 private:
     std::string path_;
     int fd_ = -1;
 };
+
+enum class StopResult {
+    NoneRunning,  // nobody holds the lock
+    Stopped,      // its holder got SIGTERM and let the lock go
+    StillRunning, // its holder got SIGTERM and still holds the lock after the wait
+};
+
+// Sends SIGTERM to the process that holds the lock at `path` (as RecordOwner wrote it) and waits
+// up to `seconds` for the lock to go.
+StopResult StopLockHolder(const std::string& path, int seconds);
 
 }  // namespace calmora::sdl

@@ -84,6 +84,21 @@ PlayerCommand ParsePlayerCommand(const std::vector<std::string>& args, const cha
             command.Install = install;
         } else if (a == "--system") {
             command.System = true;
+        } else if (a == "--wallpaper") {
+            command.Wallpaper = true;
+        } else if (a == "--stop") {
+            command.Stop = true;
+        } else if (a == "--idle" && (i + 1 >= args.size() || args[i + 1] == "--stop")) {
+            command.IdleSeconds = -1;  // no time: only --idle --stop may say so
+        } else if (a == "--idle") {
+            const std::string* v = value();
+            if (v == nullptr) return command;
+            const bool digits = !v->empty() && v->size() <= 6 && v->find_first_not_of("0123456789") == std::string::npos;
+            command.IdleSeconds = digits ? std::atoi(v->c_str()) : 0;
+            if (command.IdleSeconds <= 0) {
+                command.Error = "--idle needs a number of seconds, not '" + *v + "'";
+                return command;
+            }
         } else if (const FlagResult flag = TakeSettingFlag(args, i, command.Overrides, command.Error);
                    flag != FlagResult::NotAFlag) {
             if (flag == FlagResult::Error) return command;
@@ -101,8 +116,22 @@ PlayerCommand ParsePlayerCommand(const std::vector<std::string>& args, const cha
         if (command.Install == PlayerInstall::None) {
             command.Error = "--system goes with --install or --uninstall";
         } else if (command.Target != PlayerTarget::Table || fullScreen || configure || !rest.empty() || overridden ||
-                   command.Fps) {
+                   command.Fps || command.Wallpaper || command.IdleSeconds != 0 || command.Stop) {
             command.Error = "--install and --uninstall take no other switch than --system";
+        }
+        return command;
+    }
+    const bool idle = command.IdleSeconds != 0;
+    if (command.Wallpaper || idle || command.Stop) {
+        if (command.IdleSeconds < 0 && !command.Stop) {
+            command.Error = "--idle needs a number of seconds";
+        } else if (command.Wallpaper && idle) {
+            command.Error = "--wallpaper and --idle exclude each other";
+        } else if (!command.Wallpaper && !idle) {
+            command.Error = "--stop goes with --wallpaper or --idle";
+        } else if (command.Target != PlayerTarget::Table || fullScreen || configure || !rest.empty()) {
+            command.Error = std::string(idle ? "--idle" : "--wallpaper") +
+                            " takes no other form than --stop, -fps, --verbose and the setting flags";
         }
         return command;
     }
@@ -154,6 +183,17 @@ constexpr PlayerSwitch kPlayerSwitches[] = {
     {"-window-id ID", "--window-id ID", "XScreenSaver: the show inside window ID (hex 0x... or decimal); SIGTERM ends it."},
     {"-window", "--window", "XScreenSaver: the show in a new window of its own."},
     {"-fps", "--fps", "Frames per second and load in the bottom-left corner, and the run's figures on stderr."},
+    {"--wallpaper", "", "Wayland desktops with layer-shell (KDE, sway and other wlroots desktops): the scene as the "
+                        "background of every output, each fitted to the output's pixels, until SIGTERM. It draws only when the "
+                        "compositor asks for a frame (none while a window covers the output), at most one frame per 32 ms, "
+                        "plays no sound unless --sound is given and never keeps the screen awake. One runs per user and "
+                        "display: a second says so and exits. With -fps, each output's frames per second on stderr, once a "
+                        "second."},
+    {"--stop", "", "With --wallpaper or --idle: ends the wallpaper or the idle watcher that runs on this display."},
+    {"--idle SECONDS", "", "Wayland desktops with layer-shell: stays in the background and shows the full-screen show "
+                           "after SECONDS without input (as the compositor tells: ext-idle-notify-v1, else "
+                           "org_kde_kwin_idle; idle inhibitors hold it off), until input, then watches again. One runs "
+                           "per user and display."},
     {"--verbose", "", "What the sound, video and dialog libraries say, on stderr (they are silent otherwise)."},
     {"--install", "", "Installs this program as an XScreenSaver hack of the user who runs it, without root: copies it to "
                       "~/.local/libexec/calmora/NAME and adds its entry, by that full path, as the last of the programs: "
@@ -179,6 +219,8 @@ struct PlayerForm {
 constexpr PlayerForm kPlayerForms[] = {
     {"[/s | /c | /p WINDOW | --fullscreen | --configure] [OPTION...]", ""},
     {"-root | -window-id ID | -window [-fps] [OPTION...]", "XScreenSaver"},
+    {"--wallpaper [--stop] [-fps] [OPTION...]", "Wayland: the desktop's background"},
+    {"--idle SECONDS [--stop] [OPTION...]", "Wayland: the screensaver"},
     {"--install | --uninstall [--system]", "an XScreenSaver hack of this user, or of every user"},
     {"--xscreensaver-xml NAME | --desktop-entry PATH | --manual", "what installing it needs"},
 };

@@ -34,6 +34,10 @@ struct PlayerCommand {
     bool Verbose = false;  // the libraries' messages (ALSA, SDL, GTK) on stderr
     PlayerInstall Install = PlayerInstall::None;
     bool System = false;  // --system: for every user (root), else for this user alone
+    bool Wallpaper = false;  // --wallpaper: the scene as the Wayland desktop's background
+    // --idle SECONDS: the full-screen show after that long without input; -1 for --idle --stop.
+    int IdleSeconds = 0;
+    bool Stop = false;       // --stop: ends the running wallpaper or idle watcher instead
     SettingsOverrides Overrides;
     std::string Error;  // not empty: a usage error, nothing runs
 };

@@ -175,4 +175,34 @@ void SdlFallbackSound::StopFile() {
     }
 }
 
+namespace {
+
+// The sound of a show that leaves it to another, or has none: no channels, no simple playback.
+class SilentAudio final : public AudioDevice {
+public:
+    bool Open() override { return false; }
+    void Close() override {}
+    void Load(int, const std::string&) override { throw std::logic_error("a silent show loads no clip"); }
+    void LoadBytes(int, std::span<const uint8_t>) override { throw std::logic_error("a silent show loads no clip"); }
+    void SetVolume(int, int32_t) override {}
+    void Play(int, bool) override {}
+    void Stop(int) override {}
+};
+class SilentFallback final : public FallbackSound {
+public:
+    void PlayFile(const std::string&, bool) override {}
+    void StopFile() override {}
+};
+
+}  // namespace
+
+std::unique_ptr<AudioDevice> MakeShowAudio(bool silent) {
+    if (silent) return std::make_unique<SilentAudio>();
+    return std::make_unique<MixerAudioDevice>();
+}
+std::unique_ptr<FallbackSound> MakeShowFallback(bool silent) {
+    if (silent) return std::make_unique<SilentFallback>();
+    return std::make_unique<SdlFallbackSound>();
+}
+
 }  // namespace calmora::sdl

@@ -54,4 +54,9 @@ private:
     std::unique_ptr<Playing> playing_;  // read by the audio thread while the device is open
 };
 
+// The show's sound: SDL2_mixer's channels and SDL's simple playback, or, for a show that plays no
+// sound (another plays it, or it has none), devices that open nothing.
+std::unique_ptr<AudioDevice> MakeShowAudio(bool silent);
+std::unique_ptr<FallbackSound> MakeShowFallback(bool silent);
+
 }  // namespace calmora::sdl

@@ -352,36 +352,10 @@ private:
     FpsOverlay fps_;
 };
 
-// The sound of a show that leaves it to another: no channels, and no simple playback either.
-class SilentAudio final : public AudioDevice {
-public:
-    bool Open() override { return false; }
-    void Close() override {}
-    void Load(int, const std::string&) override { throw std::logic_error("a silent show loads no clip"); }
-    void LoadBytes(int, std::span<const uint8_t>) override { throw std::logic_error("a silent show loads no clip"); }
-    void SetVolume(int, int32_t) override {}
-    void Play(int, bool) override {}
-    void Stop(int) override {}
-};
-class SilentFallback final : public FallbackSound {
-public:
-    void PlayFile(const std::string&, bool) override {}
-    void StopFile() override {}
-};
-
-std::unique_ptr<AudioDevice> MakeAudio(bool silent) {
-    if (silent) return std::make_unique<SilentAudio>();
-    return std::make_unique<MixerAudioDevice>();
-}
-std::unique_ptr<FallbackSound> MakeFallback(bool silent) {
-    if (silent) return std::make_unique<SilentFallback>();
-    return std::make_unique<SdlFallbackSound>();
-}
-
 class ShowRunner {
 public:
     ShowRunner(const ShowEnvironment& environment, const SdlShowOptions& options)
-        : options_(options), audio_(MakeAudio(options.Silent)), fallback_(MakeFallback(options.Silent)),
+        : options_(options), audio_(MakeShowAudio(options.Silent)), fallback_(MakeShowFallback(options.Silent)),
           view_(options, [this] { Pump(); }),
           form_(ShowServices{view_, password_, *audio_, *fallback_, SystemTicks()}, environment) {
         view_.OnResize([this] { form_.FormResize(); });
