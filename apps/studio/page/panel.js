@@ -11,9 +11,23 @@ export function choiceSelect(field) {
   return select;
 }
 
-function choiceControl(field, access) {
+// A control's row; `field` names it for the page's tests and styles (a choice's select carries
+// the name instead).
+function labelRow(className, field) {
   const row = document.createElement('label');
-  row.className = 'text';
+  row.className = className;
+  if (field) row.dataset.field = field.Name;
+  return row;
+}
+
+function input(type) {
+  const element = document.createElement('input');
+  element.type = type;
+  return element;
+}
+
+function choiceControl(field, access) {
+  const row = labelRow('text');
   const select = choiceSelect(field);
   if (access.id) select.id = access.id(field);
   select.addEventListener('change', () => {
@@ -26,15 +40,11 @@ function choiceControl(field, access) {
 
 // `set` returns false when the module refused the value: the box is marked and keeps it.
 function numberControl(field, access) {
-  const row = document.createElement('label');
-  row.className = 'slider';
-  row.dataset.field = field.Name;
-  const slider = document.createElement('input');
-  slider.type = 'range';
+  const row = labelRow('slider', field);
+  const slider = input('range');
   slider.min = field.SliderMin;
   slider.max = field.SliderMax;
-  const number = document.createElement('input');
-  number.type = 'number';
+  const number = input('number');
   row.append(field.Label, slider, number);
   const apply = (value) => {
     const ok = access.set(Math.trunc(Number(value)));
@@ -49,11 +59,8 @@ function numberControl(field, access) {
 }
 
 function flagControl(field, access) {
-  const row = document.createElement('label');
-  row.className = 'switch';
-  row.dataset.field = field.Name;
-  const box = document.createElement('input');
-  box.type = 'checkbox';
+  const row = labelRow('switch', field);
+  const box = input('checkbox');
   box.addEventListener('change', () => access.set(box.checked ? 1 : 0));
   row.append(box, ' ' + field.Label);
   return { row, refresh: () => { box.checked = access.get() !== 0; } };
