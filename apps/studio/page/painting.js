@@ -22,7 +22,7 @@ export function holdPanKey(held) {
   panKeyHeld = held;
 }
 
-export const currentTool = () => tools[chosenTool()];
+const currentTool = () => tools[chosenTool()];
 
 // Forgets the tools' unfinished shapes.
 export function cancelTools() {
