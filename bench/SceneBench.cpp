@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "authoring/ProjectWriter.h"
+#include "authoring/writer/ProjectWriter.h"
 #include "platform/FileSystem.h"
 #include "platform/Jpeg.h"
 #include "scene/uProjectExtractor.h"

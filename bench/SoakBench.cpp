@@ -20,8 +20,8 @@
 #include <unistd.h>
 
 #include "authoring/DemoScene.h"
-#include "authoring/ProjectWriter.h"
-#include "authoring/SceneIni.h"
+#include "authoring/writer/ProjectWriter.h"
+#include "authoring/reader/SceneIni.h"
 #include "host/FStndAlneScr.h"
 #include "host/PasswordSystem.h"
 #include "platform/FileSystem.h"
@@ -36,7 +36,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr uint32_t kFrameMs = TfmStndAlneScr::kFramePeriodMs;
+constexpr uint32_t kFrameMs = kFramePeriodMs;
 
 int64_t ResidentBytes() {
     std::FILE* f = std::fopen("/proc/self/statm", "r");

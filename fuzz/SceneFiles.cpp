@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "FuzzSupport.h"
-#include "authoring/Png.h"
+#include "authoring/reader/Png.h"
 #include "platform/Bitmap32.h"
 #include "platform/Jpeg.h"
 #include "platform/Wav.h"

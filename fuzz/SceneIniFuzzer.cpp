@@ -6,8 +6,8 @@
 
 #include "FuzzSupport.h"
 #include "SceneFiles.h"
-#include "authoring/ProjectWriter.h"
-#include "authoring/SceneIni.h"
+#include "authoring/writer/ProjectWriter.h"
+#include "authoring/reader/SceneIni.h"
 #include "platform/Wav.h"
 #include "scene/uQVProject.h"
 

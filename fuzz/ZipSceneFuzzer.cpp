@@ -5,8 +5,8 @@
 #include <string>
 
 #include "FuzzSupport.h"
-#include "authoring/ProjectWriter.h"
-#include "authoring/SceneZip.h"
+#include "authoring/writer/ProjectWriter.h"
+#include "authoring/reader/SceneZip.h"
 #include "scene/uQVProject.h"
 
 using namespace calmora;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Commands.h"
-#include "Json.h"
+#include "platform/Json.h"
 #include "ShowSetup.h"
 
 namespace calmora {

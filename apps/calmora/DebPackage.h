@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 
-#include "authoring/SceneDebian.h"
+#include "authoring/writer/SceneDebian.h"
 
 namespace calmora {
 

@@ -2,7 +2,7 @@
 #include <cstdio>
 
 #include "Commands.h"
-#include "Json.h"
+#include "platform/Json.h"
 #include "SceneLoading.h"
 #include "engine/uResizer.h"
 #include "platform/Cp1252.h"

@@ -7,8 +7,8 @@
 #include "DebPackage.h"
 #include "UsageError.h"
 #include "authoring/DemoScene.h"
-#include "authoring/ProjectWriter.h"
-#include "authoring/SceneIni.h"
+#include "authoring/writer/ProjectWriter.h"
+#include "authoring/reader/SceneIni.h"
 #include "authoring/Unpack.h"
 #include "platform/Cp1252.h"
 #include "platform/FileSystem.h"
@@ -89,17 +89,12 @@ int PackCommand(const ParsedLine& line) {
             std::fprintf(stderr, "calmora: cannot read the player %s\n", player.c_str());
             return 1;
         }
-        if (FindPackage(player).Found) {
+        std::optional<std::vector<uint8_t>> packed = AppendScene(image, std::move(bytes), scene.Clips);
+        if (!packed) {
             std::fprintf(stderr, "calmora: %s already carries a scene; pack onto the bare player\n", player.c_str());
             return 1;
         }
-        std::vector<std::vector<uint8_t>> entries;
-        entries.push_back(std::move(bytes));
-        entries.emplace_back();
-        for (auto& clip : scene.Clips) entries.push_back(std::move(clip));
-        const std::vector<uint8_t> package = BuildPackage(entries);
-        image.insert(image.end(), package.begin(), package.end());
-        bytes = std::move(image);
+        bytes = std::move(*packed);
     }
     if (deb) {
         SceneDeb package;

@@ -4,7 +4,7 @@
 #include "Commands.h"
 #include "ShowSetup.h"
 #include "authoring/Gif.h"
-#include "authoring/Png.h"
+#include "authoring/reader/Png.h"
 #include "platform/FileSystem.h"
 
 namespace calmora {

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <exception>
 
-#include "authoring/ProjectWriter.h"
-#include "authoring/SceneIni.h"
+#include "authoring/writer/ProjectWriter.h"
+#include "authoring/reader/SceneIni.h"
 #include "platform/IniFile.h"
 #include "scene/MemoryScene.h"
 

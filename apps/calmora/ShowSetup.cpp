@@ -1,6 +1,7 @@
 #include "ShowSetup.h"
 
 #include "SceneLoading.h"
+#include "engine/ShowStart.h"
 #include "engine/uResizer.h"
 #include "platform/Random.h"
 
@@ -22,10 +23,7 @@ bool PrepareShow(const ShowOptions& options, PreparedShow& show, std::string& er
     if (!LoadScene(options.Scene, *show.Project, error)) return false;
     show.Project->SetSpeed(options.Speed);
     if (options.Fit.Fit) ResizeProject(options.Fit.Proportional, *show.Project, options.Fit.FitWidth, options.Fit.FitHeight);
-    show.Engine = std::make_unique<TAnimEngine>(*show.Clock);
-    show.Engine->SetProject(show.Project.get());
-    show.Engine->Prepare();
-    show.Engine->EnableWeather(show.Project->Weather->Kind > 0 && !options.NoWeather);
+    show.Engine = StartShow(*show.Project, *show.Clock, !options.NoWeather);
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "authoring/writer/RecordFields.h"
 #include "backends/web/StudioSession.h"
 
 namespace {
@@ -26,7 +27,7 @@ Module& State() {
 }
 
 calmora::StudioSession& Session() { return State().Session; }
-calmora::MaskEditor& Mask() { return Session().Mask(); }
+calmora::MaskEditor& Mask() { return Document().Mask(); }
 
 std::vector<uint8_t> Bytes(const uint8_t* data, int size) {
     if (data == nullptr || size <= 0) return {};
@@ -59,20 +60,20 @@ EMSCRIPTEN_KEEPALIVE const char* studio_error() { return Session().Error().c_str
 
 // UTF-8 (the scene stores Windows-1252).
 EMSCRIPTEN_KEEPALIVE const char* studio_title() {
-    State().Text = Session().TitleUtf8();
+    State().Text = Document().TitleUtf8();
     return State().Text.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE const char* studio_description() {
-    State().Text = Session().DescriptionUtf8();
+    State().Text = Document().DescriptionUtf8();
     return State().Text.c_str();
 }
 
 // After opening a photo: its EXIF orientation, what the author should know about it ("" when
 // nothing), and turning it upright (1 when done).
-EMSCRIPTEN_KEEPALIVE int studio_orientation() { return Session().PhotoOrientation(); }
+EMSCRIPTEN_KEEPALIVE int studio_orientation() { return Document().PhotoOrientation(); }
 
-EMSCRIPTEN_KEEPALIVE const char* studio_warning() { return Session().Warning().c_str(); }
+EMSCRIPTEN_KEEPALIVE const char* studio_warning() { return Document().Warning().c_str(); }
 
 EMSCRIPTEN_KEEPALIVE int studio_rotate_upright() { return Session().RotateUpright() ? 1 : 0; }
 
@@ -95,7 +96,7 @@ EMSCRIPTEN_KEEPALIVE int studio_height() { return Session().Height(); }
 
 // The project file with the mask as painted; its size is studio_buffer_size().
 EMSCRIPTEN_KEEPALIVE const uint8_t* studio_project_file() {
-    State().Buffer = Session().ProjectFile();
+    State().Buffer = Document().ProjectFile();
     return State().Buffer.data();
 }
 
@@ -103,7 +104,7 @@ EMSCRIPTEN_KEEPALIVE const uint8_t* studio_project_file() {
 // studio_deb_tar(0 or 1) and studio_deb_tar_size(0 or 1). 0 with studio_error() on failure.
 EMSCRIPTEN_KEEPALIVE int studio_deb_tars(const uint8_t* player, int size, const char* depends, const char* name, double mtime) {
     const std::span<const uint8_t> bytes(player, size > 0 ? static_cast<size_t>(size) : 0);
-    return Session().DebianTars(bytes, depends, name, static_cast<uint64_t>(mtime), State().Tars[0], State().Tars[1]) ? 1 : 0;
+    return Document().DebianTars(bytes, depends, name, static_cast<uint64_t>(mtime), State().Tars[0], State().Tars[1]) ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE const uint8_t* studio_deb_tar(int which) { return State().Tars[which == 0 ? 0 : 1].data(); }
@@ -114,20 +115,20 @@ EMSCRIPTEN_KEEPALIVE int studio_deb_tar_size(int which) { return static_cast<int
 EMSCRIPTEN_KEEPALIVE const uint8_t* studio_deb(const uint8_t* control, int controlSize, const uint8_t* data, int dataSize, double mtime) {
     State().Tars[0].clear();
     State().Tars[1].clear();
-    State().Buffer = calmora::StudioSession::DebianPackage(Bytes(control, controlSize), Bytes(data, dataSize), static_cast<uint64_t>(mtime));
+    State().Buffer = calmora::SceneDocument::DebianPackage(Bytes(control, controlSize), Bytes(data, dataSize), static_cast<uint64_t>(mtime));
     return State().Buffer.data();
 }
 
 // The scene folder as a zip; its size is studio_buffer_size().
 EMSCRIPTEN_KEEPALIVE const uint8_t* studio_scene_zip() {
-    State().Buffer = Session().SceneFolderZip();
+    State().Buffer = Document().SceneFolderZip();
     return State().Buffer.data();
 }
 
 // The bare player's bytes with the scene appended (a finished screensaver); its size is
 // studio_buffer_size(), 0 with studio_error() when the player cannot take it.
 EMSCRIPTEN_KEEPALIVE const uint8_t* studio_pack_onto(const uint8_t* player, int size) {
-    State().Buffer = Session().PackedOnto(std::span<const uint8_t>(player, size > 0 ? static_cast<size_t>(size) : 0));
+    State().Buffer = Document().PackedOnto(std::span<const uint8_t>(player, size > 0 ? static_cast<size_t>(size) : 0));
     return State().Buffer.data();
 }
 
@@ -159,20 +160,20 @@ EMSCRIPTEN_KEEPALIVE double studio_polygon(const double* xy, int count, int regi
 EMSCRIPTEN_KEEPALIVE double studio_fill(int x, int y, int region) { return static_cast<double>(Mask().Fill(x, y, region)); }
 
 EMSCRIPTEN_KEEPALIVE double studio_wand(int x, int y, int tolerance, int region) {
-    return static_cast<double>(Mask().Wand(*Session().Project().Picture, x, y, tolerance, region));
+    return static_cast<double>(Mask().Wand(*Document().Project().Picture, x, y, tolerance, region));
 }
 
 EMSCRIPTEN_KEEPALIVE double studio_below(int y, int region) { return static_cast<double>(Mask().Below(y, region)); }
 
 // The regions in their colours, opaque, land transparent (the page sets the overlay's opacity).
 EMSCRIPTEN_KEEPALIVE const uint8_t* studio_overlay() {
-    Session().MaskOverlay(255, State().Buffer);
+    Document().MaskOverlay(255, State().Buffer);
     return State().Buffer.data();
 }
 
 // The mask as the PNG the tool reads: the five colours, opaque.
 EMSCRIPTEN_KEEPALIVE const uint8_t* studio_mask_picture() {
-    Session().MaskPicture(State().Buffer);
+    Document().MaskPicture(State().Buffer);
     return State().Buffer.data();
 }
 
@@ -183,19 +184,26 @@ EMSCRIPTEN_KEEPALIVE int studio_import_mask(const uint8_t* data, int size, const
 
 // ---- tuning (fields numbered as in backends/web/StudioSession.h) ----
 
-EMSCRIPTEN_KEEPALIVE int studio_wave(int region, int field) { return Session().WaveField(region, field); }
+// The records' fields, the weather kinds and the play modes as JSON (the page builds its tuning
+// panel from it); a field's number is its index in its table.
+EMSCRIPTEN_KEEPALIVE const char* studio_field_table() {
+    static const std::string table = calmora::FieldTableJson();
+    return table.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE int studio_wave(int region, int field) { return Document().WaveField(region, field); }
 
 EMSCRIPTEN_KEEPALIVE int studio_set_wave(int region, int field, int value) {
     return Session().SetWaveField(region, field, value) ? 1 : 0;
 }
 
-EMSCRIPTEN_KEEPALIVE int studio_weather(int field) { return Session().WeatherField(field); }
+EMSCRIPTEN_KEEPALIVE int studio_weather(int field) { return Document().WeatherField(field); }
 
 EMSCRIPTEN_KEEPALIVE int studio_set_weather(int field, int value) { return Session().SetWeatherField(field, value) ? 1 : 0; }
 
 // UTF-8 texts; 0 with studio_error() when one cannot be stored.
 EMSCRIPTEN_KEEPALIVE int studio_set_texts(const char* title, const char* description) {
-    return Session().SetTexts(title, description) ? 1 : 0;
+    return Document().SetTexts(title, description) ? 1 : 0;
 }
 
 // ---- sounds (fields numbered as in backends/web/StudioSession.h) ----
@@ -207,14 +215,14 @@ EMSCRIPTEN_KEEPALIVE int studio_add_sound(const uint8_t* data, int size, const c
 
 EMSCRIPTEN_KEEPALIVE int studio_remove_sound(int index) { return Session().RemoveSound(index) ? 1 : 0; }
 
-EMSCRIPTEN_KEEPALIVE int studio_sound_count() { return Session().SoundCount(); }
+EMSCRIPTEN_KEEPALIVE int studio_sound_count() { return Document().SoundCount(); }
 
 EMSCRIPTEN_KEEPALIVE const char* studio_sound_name(int index) {
-    State().Text = Session().SoundNameUtf8(index);
+    State().Text = Document().SoundNameUtf8(index);
     return State().Text.c_str();
 }
 
-EMSCRIPTEN_KEEPALIVE int studio_sound(int index, int field) { return Session().SoundField(index, field); }
+EMSCRIPTEN_KEEPALIVE int studio_sound(int index, int field) { return Document().SoundField(index, field); }
 
 EMSCRIPTEN_KEEPALIVE int studio_set_sound(int index, int field, int value) {
     return Session().SetSoundField(index, field, value) ? 1 : 0;

@@ -8,7 +8,7 @@
 
 #include "authoring/DemoNoise.h"
 #include "authoring/DemoPicture.h"
-#include "authoring/Png.h"
+#include "authoring/reader/Png.h"
 #include "platform/Bitmap32.h"
 #include "platform/FileSystem.h"
 #include "platform/Jpeg.h"

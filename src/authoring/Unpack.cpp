@@ -2,9 +2,9 @@
 
 #include <stdexcept>
 
-#include "authoring/Png.h"
-#include "authoring/ProjectWriter.h"
-#include "authoring/SceneFolder.h"
+#include "authoring/reader/Png.h"
+#include "authoring/writer/ProjectWriter.h"
+#include "authoring/writer/SceneFolder.h"
 #include "platform/Cp1252.h"
 #include "platform/FileSystem.h"
 #include "scene/MemoryScene.h"

@@ -325,9 +325,9 @@ void TAnimEngine::EnableWeather(bool on) {
     WeatherBitmap = std::make_unique<Bitmap32>(Output->Width(), Output->Height(), kBlack);
     weatherWhole_ = true;
     const TWeatherParam& weather = *Project->Weather;
-    if (weather.Kind == 1) {
+    if (weather.Kind == kWeatherSnow) {
         Snow = MakeParticles<TSnow>(WeatherBitmap.get(), weather.Count);
-    } else if (weather.Kind == 2) {
+    } else if (weather.Kind == kWeatherRain) {
         Rain = MakeParticles<TRain>(WeatherBitmap.get(), weather.Count);
     }
 }
@@ -350,10 +350,10 @@ void TAnimEngine::WeatherFrame(int32_t elapsed) {
         if (Snow) Snow->Erase(*Output, wroteFirst_, wroteLast_);
     }
     const TWeatherParam& weather = *Project->Weather;
-    if (weather.Kind == 1 && Snow) {
+    if (weather.Kind == kWeatherSnow && Snow) {
         SetPace(*Snow, elapsed, SpeedPercent, weather);
         Snow->Update();
-    } else if (weather.Kind == 2 && Rain) {
+    } else if (weather.Kind == kWeatherRain && Rain) {
         SetPace(*Rain, elapsed, SpeedPercent, weather);
         Rain->LengthFactor = weather.DropLength;
         Rain->SlantAngle = static_cast<int32_t>(180 - static_cast<int64_t>(weather.Angle));

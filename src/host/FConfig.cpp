@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "engine/ShowStart.h"
 #include "host/PackedScene.h"
 #include "platform/FileSystem.h"
 #include "scene/uProjectExtractor.h"
@@ -41,12 +42,14 @@ void TfmCOnfig::FormShow() {
     IniFileName = SettingsFileToRead(SettingsFiles{environment_.SettingsPath, environment_.UserSettingsPath});
     const UserSettings settings = ReadSettings(IniFileName);
     KeptSpeed = settings.Speed;
-    SetChecked(ConfigCheck::Stretch, settings.Stretch);
-    SetChecked(ConfigCheck::Proportional, settings.Proportional);
-    SetChecked(ConfigCheck::Sound, settings.Sound);
+    for (const CheckControl& check : kConfigChecks) {
+        if (check.SettingKey != nullptr) SetChecked(check.Check, settings.*SettingOf(check.SettingKey).BoolField);
+    }
     // Mirrored whatever its value: the view's drop-down starts with nothing selected.
-    controls_.Monitors = settings.Monitors;
-    view_.SetChoice(ConfigChoice::Monitors, controls_.Monitors);
+    for (const ChoiceControl& choice : kConfigChoices) {
+        controls_.*choice.State = settings.*SettingOf(choice.SettingKey).IntField;
+        view_.SetChoice(choice.Choice, controls_.*choice.State);
+    }
     controls_.ProportionalEnabled = controls_.Stretch;
     view_.SetEnabled(ConfigCheck::Proportional, controls_.ProportionalEnabled);
 
@@ -112,9 +115,7 @@ void TfmCOnfig::SetPreview(bool Run) {
     }
     if (!Engine || !Project) return;
     // Every start begins from a freshly prepared engine with the project's current speed.
-    Engine->SetProject(Project.get());
-    Engine->Prepare();
-    Engine->EnableWeather(Project->Weather && Project->Weather->Kind > 0);
+    StartShow(*Engine, *Project);
     SetTimer(false);
     SetTimer(true);
 }
@@ -124,15 +125,7 @@ void TfmCOnfig::tmrAnimTimer() {
     Engine->Step();
     PreviewBitmap->StretchFrom(Engine->GetOutput());
     view_.SetPreviewImage(*PreviewBitmap);
-
-    // At least 32 ms from frame to frame, measured as the unsigned difference of the wrapping
-    // counter.
-    if (HaveLastPreviewTick) {
-        const uint32_t elapsed = TicksSince(LastPreviewTick, ticks_.Now());
-        if (elapsed < kFramePeriodMs) ticks_.Sleep(kFramePeriodMs - elapsed);
-    }
-    LastPreviewTick = ticks_.Now();
-    HaveLastPreviewTick = true;
+    Pacer.FrameDone(ticks_);
 }
 
 void TfmCOnfig::CheckBox1Click() { SetPreview(controls_.AutoPreview); }
@@ -165,10 +158,10 @@ void TfmCOnfig::MyButton21Click() {
     SetChecked(ConfigCheck::AutoPreview, false);
     UserSettings settings;
     settings.Speed = SpeedTable[static_cast<size_t>(controls_.SpeedPosition)];
-    settings.Stretch = controls_.Stretch;
-    settings.Proportional = controls_.Proportional;
-    settings.Sound = controls_.Sound;
-    settings.Monitors = controls_.Monitors;
+    for (const CheckControl& check : kConfigChecks) {
+        if (check.SettingKey != nullptr) settings.*SettingOf(check.SettingKey).BoolField = controls_.*check.State;
+    }
+    for (const ChoiceControl& choice : kConfigChoices) settings.*SettingOf(choice.SettingKey).IntField = controls_.*choice.State;
     try {
         IniFileName = WriteSettings(SettingsFiles{environment_.SettingsPath, environment_.UserSettingsPath}, settings);
     } catch (const SettingsWriteError& error) {
@@ -216,23 +209,18 @@ void TfmCOnfig::SetSpeedPosition(int position) {
 }
 
 void TfmCOnfig::SetChoice(ConfigChoice choice, int value) {
-    const SettingInfo& info = SettingOf("Monitors");
-    (void)choice;  // the only drop-down
-    if (value < info.Min || value > info.Max || value == controls_.Monitors) return;
-    controls_.Monitors = value;
-    view_.SetChoice(ConfigChoice::Monitors, value);
+    const ChoiceControl& control = ChoiceOf(choice);
+    const SettingInfo& info = SettingOf(control.SettingKey);
+    int& state = controls_.*control.State;
+    if (value < info.Min || value > info.Max || value == state) return;
+    state = value;
+    view_.SetChoice(choice, value);
 }
 
 void TfmCOnfig::SetChecked(ConfigCheck box, bool checked) {
-    bool* state = nullptr;
-    switch (box) {
-        case ConfigCheck::Stretch: state = &controls_.Stretch; break;
-        case ConfigCheck::Proportional: state = &controls_.Proportional; break;
-        case ConfigCheck::Sound: state = &controls_.Sound; break;
-        case ConfigCheck::AutoPreview: state = &controls_.AutoPreview; break;
-    }
-    if (*state == checked) return;
-    *state = checked;
+    bool& state = controls_.*CheckOf(box).State;
+    if (state == checked) return;
+    state = checked;
     view_.SetChecked(box, checked);
     switch (box) {
         case ConfigCheck::Stretch:

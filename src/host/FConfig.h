@@ -7,8 +7,10 @@
 
 #include "config/Settings.h"
 #include "engine/uAnimEngine.h"
+#include "host/ConfigControls.h"
 #include "host/ConfigLayout.h"
 #include "host/ConfigView.h"
+#include "host/FramePacer.h"
 #include "host/TempNames.h"
 #include "platform/Bitmap32.h"
 #include "platform/TickSource.h"
@@ -26,25 +28,11 @@ struct ConfigEnvironment {
 };
 
 // The states of the dialog's controls (the truth the view mirrors).
-struct ConfigControls {
-    int SpeedPosition = 0;
-    bool Stretch = false;
-    bool Proportional = false;
-    bool ProportionalEnabled = true;
-    bool Sound = false;
-    bool AutoPreview = false;
-    int Monitors = 1;
-    bool TimerOn = false;
-    std::string Title = "Title";
-    std::string Description = "Description";
-};
-
 class TfmCOnfig {
 public:
     // The preview image's size at 96 DPI, from the dialog's layout.
     static constexpr int kPreviewWidth = PlaceOf(ConfigItem::PreviewImage).Box.Width;
     static constexpr int kPreviewHeight = PlaceOf(ConfigItem::PreviewImage).Box.Height;
-    static constexpr uint32_t kFramePeriodMs = 32;
 
     TfmCOnfig(ConfigView& view, TickSource& ticks, ConfigEnvironment environment);
     ~TfmCOnfig();
@@ -93,9 +81,7 @@ public:
     std::string TempProjectFile;
     std::string IniFileName;
     int32_t KeptSpeed = 100;
-    // Pacing: the tick after the previous preview frame; none before the first frame.
-    uint32_t LastPreviewTick = 0;
-    bool HaveLastPreviewTick = false;
+    FramePacer Pacer;
 
 private:
     void SetTimer(bool on);

@@ -6,20 +6,13 @@
 #include <stdexcept>
 
 #include "config/Settings.h"
+#include "engine/ShowStart.h"
 #include "engine/uResizer.h"
 #include "platform/FileSystem.h"
 #include "platform/Random.h"
 #include "scene/uProjectExtractor.h"
 
 namespace calmora {
-namespace {
-
-// The package's entry 0 is the project and entry 1 is passed over; a project has at most eight
-// sound entries, so entries past these ten are never used and are not extracted.
-constexpr int32_t kMaxUsefulEntries = 2 + kSoundSlots;
-
-}  // namespace
-
 std::optional<MonitorRect> OwnArea(const std::vector<MonitorRect>& monitors, MonitorsMode mode) {
     if (monitors.empty()) return std::nullopt;
     if (mode != MonitorsMode::Spanned) {
@@ -91,14 +84,14 @@ void TfmStndAlneScr::StartUp() {
     packedScene_ = std::make_unique<PackedScene>(environment_.ProgramPath);
     const int32_t count = packedScene_->EntryCount();
     PackageCount = count;
-    const int32_t useful = std::min(count, kMaxUsefulEntries);
+    const int32_t useful = std::min(count, kSceneEntries);
     std::vector<std::string> targets;
     // Without a temporary folder nothing is extracted: the scene is read from memory.
     if (!TempDir.empty()) {
         for (int32_t n = 0; n < useful; ++n) {
-            if (n == 0) {
+            if (n == kProjectEntry) {
                 targets.push_back(TempProjectFile);
-            } else if (n == 1) {
+            } else if (n < kFirstClipEntry) {
                 targets.emplace_back();
             } else {
                 targets.push_back(temp.ClipFile(n));
@@ -118,9 +111,9 @@ void TfmStndAlneScr::StartUp() {
     const int soundCount = Project->SoundCount();
     for (int i = 0; i < soundCount; ++i) {
         TSoundEntry& entry = Project->Sounds[static_cast<size_t>(i)];
-        const size_t target = static_cast<size_t>(i) + 2;
+        const auto target = static_cast<size_t>(ClipEntry(i));
         // An entry without a clip of its own gets no file (which also ends the sound list there).
-        entry.SetName(count > 2 && target < static_cast<size_t>(useful) ? temp.ClipFile(static_cast<int>(target))
+        entry.SetName(count > kFirstClipEntry && target < static_cast<size_t>(useful) ? temp.ClipFile(static_cast<int>(target))
                                                                         : std::string());
     }
 
@@ -148,9 +141,7 @@ void TfmStndAlneScr::StartUp() {
     if (Stretch) ResizeProject(Proportional, *Project, view.ClientWidth(), view.ClientHeight());
 
     Project->SetSpeed(SpeedSetting);
-    Engine->SetProject(Project.get());
-    Engine->Prepare();
-    Engine->EnableWeather(Project->Weather && Project->Weather->Kind > 0);
+    StartShow(*Engine, *Project);
     for (ShowOutput& output : Outputs) {
         if (Monitors != MonitorsMode::EachFitted) continue;
         output.Project = std::make_unique<TProject>();
@@ -202,11 +193,7 @@ void TfmStndAlneScr::OpenOutputs(const std::vector<MonitorRect>& monitors) {
 std::unique_ptr<TAnimEngine> TfmStndAlneScr::PreparedEngine(TProject& project, int width, int height) {
     if (Stretch) ResizeProject(Proportional, project, width, height);
     project.SetSpeed(SpeedSetting);
-    auto engine = std::make_unique<TAnimEngine>(services_.Ticks);
-    engine->SetProject(&project);
-    engine->Prepare();
-    engine->EnableWeather(project.Weather && project.Weather->Kind > 0);
-    return engine;
+    return StartShow(project, services_.Ticks);
 }
 
 void TfmStndAlneScr::AppIdle(bool& Done) {
@@ -227,16 +214,7 @@ void TfmStndAlneScr::AppIdle(bool& Done) {
         if (Tag == -1) return;  // closed during the schedule's message processing
         DrawFrame();
         Done = false;
-
-        // Frames start at least 32 ms apart. The difference of two readings of the wrapping
-        // counter is taken unsigned, so the wrap after 49.7 days costs nothing.
-        TickSource& ticks = services_.Ticks;
-        if (HaveLastFrameTick) {
-            const uint32_t elapsed = TicksSince(LastFrameTick, ticks.Now());
-            if (elapsed < kFramePeriodMs) ticks.Sleep(kFramePeriodMs - elapsed);
-        }
-        LastFrameTick = ticks.Now();
-        HaveLastFrameTick = true;
+        Pacer.FrameDone(services_.Ticks);
     } catch (const std::exception&) {
         // A failed frame does not end the show.
     }
@@ -435,10 +413,10 @@ void TfmStndAlneScr::InitSoundSchedule() {
     if (!Project || !SoundEffect) return;
     const std::span<const TSoundEntry> entries(Project->Sounds.data(), static_cast<size_t>(Project->SoundCount()));
     Sounds.Begin(entries, services_.Ticks, [this, &entries](int i) {
-        // Sound i's clip is package entry i + 2: a file, or bytes when the scene is in memory.
+        // Sound i's clip is its package entry: a file, or bytes when the scene is in memory.
         const TSoundEntry& entry = entries[static_cast<size_t>(i)];
         const bool inMemory = packedScene_ && packedScene_->InMemory();
-        const std::span<const uint8_t> clip = inMemory ? packedScene_->EntryInMemory(i + 2) : std::span<const uint8_t>();
+        const std::span<const uint8_t> clip = inMemory ? packedScene_->EntryInMemory(ClipEntry(i)) : std::span<const uint8_t>();
         if (inMemory ? clip.empty() : !FileExists(entry.Name())) return -1;
         const int index = SoundEffect->Count();
         if (inMemory) {

@@ -11,6 +11,7 @@
 
 #include "config/OptionFlags.h"
 #include "engine/uAnimEngine.h"
+#include "host/FramePacer.h"
 #include "host/PasswordSystem.h"
 #include "host/PackedScene.h"
 #include "host/ShowView.h"
@@ -123,14 +124,11 @@ public:
     bool IdleInstalled = false;
     bool CursorHidden = false;        // balanced by the close
     bool ScreenSaverFlagSet = false;  // balanced by the close
-    // Pacing: the tick at the end of the previous frame; none before the first frame.
-    uint32_t LastFrameTick = 0;
-    bool HaveLastFrameTick = false;
+    FramePacer Pacer;
     int LastMouseX = -1;
     int LastMouseY = -1;
     int MoveGrace = 5;
 
-    static constexpr uint32_t kFramePeriodMs = 32;
     // The form's size at design time: the window's size before the show fits it.
     static constexpr int kDesignWidth = 696;
     static constexpr int kDesignHeight = 480;

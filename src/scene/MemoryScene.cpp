@@ -6,13 +6,6 @@
 #include "scene/uCommonConst.h"
 
 namespace calmora {
-namespace {
-
-// The project, the unused entry 1 and the clips of the eight sound slots: nothing past them is
-// ever used, so nothing past them is looked at.
-constexpr int32_t kUsefulEntries = 2 + kSoundSlots;
-
-}  // namespace
 
 MemoryScene::MemoryScene(const std::string& path) {
     if (!ReadWholeFile(path, bytes_)) throw PackageError("cannot open " + path);
@@ -29,7 +22,7 @@ void MemoryScene::Read(const std::string& name) {
         entries_.push_back(all);
         return;
     }
-    PackageEntries package = ReadPackage(all, kUsefulEntries);
+    PackageEntries package = ReadPackage(all, kSceneEntries);
     if (!package.Found) throw PackageError(name + " is no project file and holds no scene package");
     isPackage_ = true;
     count_ = package.Count;

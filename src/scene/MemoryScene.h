@@ -25,7 +25,7 @@ public:
     // Entry i as far as the file holds it, empty when it has none; entry 0 is the project (a
     // bare project file is its own entry 0).
     std::span<const uint8_t> Entry(int32_t i) const;
-    std::span<const uint8_t> Project() const { return Entry(0); }
+    std::span<const uint8_t> Project() const { return Entry(kProjectEntry); }
     // How reading the package went (Complete for a bare project file).
     ExtractStatus Status() const { return status_; }
     const std::string& Message() const { return message_; }

@@ -29,8 +29,11 @@ struct TWaveParam {
 };
 static_assert(sizeof(TWaveParam) == 32, "wave record is 32 stored bytes");
 
+// What falls over the scene: the weather record's Kind.
+enum WeatherKind : int32_t { kWeatherNone = 0, kWeatherSnow = 1, kWeatherRain = 2 };
+
 struct TWeatherParam {
-    int32_t Kind = 0;        // 0 none, 1 snow, 2 rain
+    int32_t Kind = 0;        // a WeatherKind; other values are stored as given and show nothing
     int32_t Count = 0;       // particles (at most 1000 are used)
     int32_t SpeedIndex = 0;  // into SpeedTable
     int32_t Angle = 0;       // rain: falls at 180 - Angle degrees
@@ -39,9 +42,16 @@ struct TWeatherParam {
 };
 static_assert(sizeof(TWeatherParam) == 24, "weather record is 24 stored bytes");
 
+// How a sound entry plays: its PlayMode.
+enum PlayMode : int32_t {
+    kPlayLoop = 0,           // loops from the start of the show
+    kPlayRandomWaits = 1,    // once, then again after MinInterval..MaxInterval seconds
+    kPlayFixedInterval = 2,  // once every MinInterval seconds
+};
+
 struct TSoundEntry {
     uint8_t FileName[256] = {};  // byte 0 holds the length, bytes 1.. the characters
-    int32_t PlayMode = 0;        // 0 loop from the start, 1 random waits, 2 fixed interval
+    int32_t PlayMode = 0;        // a PlayMode
     int32_t MinInterval = 0;     // seconds
     int32_t MaxInterval = 0;     // seconds (exclusive upper bound of mode 1)
 

@@ -193,6 +193,18 @@ PackageEntries ReadPackage(std::span<const uint8_t> file, int32_t maxEntries) {
     return result;
 }
 
+std::optional<std::vector<uint8_t>> AppendScene(std::span<const uint8_t> player, std::vector<uint8_t> projectFile,
+                                                const std::vector<std::vector<uint8_t>>& clips) {
+    if (ReadPackage(player, 1).Found) return std::nullopt;
+    std::vector<std::vector<uint8_t>> entries(kFirstClipEntry);
+    entries[kProjectEntry] = std::move(projectFile);
+    entries.insert(entries.end(), clips.begin(), clips.end());
+    const std::vector<uint8_t> package = BuildPackage(entries);
+    std::vector<uint8_t> out(player.begin(), player.end());
+    out.insert(out.end(), package.begin(), package.end());
+    return out;
+}
+
 std::vector<uint8_t> BuildPackage(const std::vector<std::vector<uint8_t>>& entries) {
     std::vector<uint8_t> out;
     // Raise the marker here, at run time, so that no program of ours holds the stored form.

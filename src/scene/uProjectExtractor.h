@@ -1,10 +1,13 @@
 // The package appended after a player's image: marker, entry count, length-prefixed entries.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <span>
 #include <string>
 #include <vector>
+
+#include "scene/uCommonConst.h"
 
 namespace calmora {
 
@@ -63,5 +66,19 @@ PackageEntries ReadPackage(std::span<const uint8_t> file, int32_t maxEntries);
 
 // The bytes of a package holding `entries` (for the authoring tool).
 std::vector<uint8_t> BuildPackage(const std::vector<std::vector<uint8_t>>& entries);
+
+// What a scene's package holds: entry 0 the project file, entry 1 left empty, and from entry 2
+// on the clip of each sound entry in sound order. Entries past the last sound slot's are never
+// used, so readers look no further.
+constexpr int32_t kProjectEntry = 0;
+constexpr int32_t kFirstClipEntry = 2;
+constexpr int32_t kSceneEntries = kFirstClipEntry + kSoundSlots;
+constexpr int32_t ClipEntry(int sound) { return kFirstClipEntry + sound; }
+
+// A copy of a bare player's image with the scene's package appended: the finished screensaver.
+// Nothing when the image already carries a package (a scene appended after another would never
+// be found).
+std::optional<std::vector<uint8_t>> AppendScene(std::span<const uint8_t> player, std::vector<uint8_t> projectFile,
+                                                const std::vector<std::vector<uint8_t>>& clips);
 
 }  // namespace calmora

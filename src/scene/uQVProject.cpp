@@ -1,5 +1,6 @@
 #include "scene/uQVProject.h"
 
+#include <algorithm>
 #include <cctype>
 #include <exception>
 #include <future>
@@ -76,6 +77,28 @@ int TProject::SoundCount() const {
     return 8;
 }
 
+void TProject::SetStoredRecords(std::span<const TWaveParam, kRegionCount> waves, const TWeatherParam& weather,
+                                std::span<const TSoundEntry, kSoundSlots> sounds, const std::string& soundName) {
+    for (size_t r = 0; r < waves.size(); ++r) *WaveParams[r] = waves[r];
+    *Weather = weather;
+    std::copy(sounds.begin(), sounds.end(), Sounds.begin());
+    SoundFile = soundName;
+    ApplyStoredDefaults();
+}
+
+void TProject::ApplyStoredDefaults() {
+    if (Weather->Opacity == 0 && Weather->Kind == kWeatherSnow) Weather->Opacity = 9;
+    if (Weather->Opacity == 0 && Weather->Kind == kWeatherRain) Weather->Opacity = 6;
+    if (!SoundFile.empty() && !IsNoSound(SoundFile)) {
+        const int count = SoundCount();
+        if (count < kSoundSlots) {
+            Sounds[static_cast<size_t>(count)].SetName(SoundFile);
+            Sounds[static_cast<size_t>(count)].PlayMode = kPlayLoop;
+        }
+    }
+    SoundFile.clear();
+}
+
 bool TProject::LoadFromFile(const std::string& fileName) {
     return Load([&fileName](TFileLoader& loader) { loader.ReadProjectFile(fileName); });
 }
@@ -112,16 +135,7 @@ bool TProject::Load(const std::function<void(TFileLoader&)>& read) {
         Title = loader.Title();
         Description = loader.Description();
         SoundFile = loader.SoundName();
-        if (Weather->Opacity == 0 && Weather->Kind == 1) Weather->Opacity = 9;
-        if (Weather->Opacity == 0 && Weather->Kind == 2) Weather->Opacity = 6;
-        if (!SoundFile.empty() && !IsNoSound(SoundFile)) {
-            const int count = SoundCount();
-            if (count < 8) {
-                Sounds[static_cast<size_t>(count)].SetName(SoundFile);
-                Sounds[static_cast<size_t>(count)].PlayMode = 0;
-            }
-        }
-        SoundFile.clear();
+        ApplyStoredDefaults();
         return true;
     } catch (const std::exception& e) {
         LastError_ = e.what();

@@ -37,6 +37,12 @@ public:
     void AllocateData();
     void FreeData();
 
+    // Takes records as a project file stores them, and makes of them what loading the file
+    // makes: a weather without opacity gets its kind's, the single background sound becomes a
+    // sound entry. The picture, mask and texts are left as they are.
+    void SetStoredRecords(std::span<const TWaveParam, kRegionCount> waves, const TWeatherParam& weather,
+                          std::span<const TSoundEntry, kSoundSlots> sounds, const std::string& soundName);
+
     std::unique_ptr<Bitmap32> Picture;
     std::unique_ptr<Bitmap32> Thumbnail;
     std::unique_ptr<Bitmap32> Mask;
@@ -50,6 +56,7 @@ public:
 
 private:
     bool Load(const std::function<void(TFileLoader&)>& read);
+    void ApplyStoredDefaults();
 
     std::string LastError_;
 };

@@ -14,7 +14,7 @@ void SoundSchedule::Begin(std::span<const TSoundEntry> entries, TickSource& tick
             state.ClipIndex = add(static_cast<int>(i));
             if (state.ClipIndex < 0) continue;
             state.Active = true;
-            if (entries[i].PlayMode == 1) state.WaitSeconds = RandomRange(entries[i].MinInterval, entries[i].MaxInterval);
+            if (entries[i].PlayMode == kPlayRandomWaits) state.WaitSeconds = RandomRange(entries[i].MinInterval, entries[i].MaxInterval);
         } catch (const std::exception&) {
             // a clip that cannot be loaded stays silent
             state.Active = false;
@@ -34,18 +34,18 @@ void SoundSchedule::Update(std::span<const TSoundEntry> entries, TickSource& tic
         const TSoundEntry& entry = entries[i];
         bool due = false;
         switch (entry.PlayMode) {
-            case 0:
+            case kPlayLoop:
                 due = !state.PlayedOnce;
                 state.PlayedOnce = true;
                 break;
-            case 1:
+            case kPlayRandomWaits:
                 if (elapsed >= state.WaitSeconds) {
                     due = true;
                     state.StartTick = now;
                     state.WaitSeconds = RandomRange(entry.MinInterval, entry.MaxInterval);
                 }
                 break;
-            case 2:
+            case kPlayFixedInterval:
                 if (elapsed >= entry.MinInterval) {
                     due = true;
                     state.StartTick = now;
@@ -54,7 +54,7 @@ void SoundSchedule::Update(std::span<const TSoundEntry> entries, TickSource& tic
             default:
                 break;
         }
-        if (due && !play(state.ClipIndex, entry.PlayMode == 0)) return;
+        if (due && !play(state.ClipIndex, entry.PlayMode == kPlayLoop)) return;
     }
 }
 

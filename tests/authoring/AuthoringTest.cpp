@@ -4,11 +4,11 @@
 #include <functional>
 
 #include "authoring/DemoScene.h"
-#include "authoring/MaskEncoder.h"
-#include "authoring/Png.h"
-#include "authoring/ProjectWriter.h"
-#include "authoring/SceneFolder.h"
-#include "authoring/SceneIni.h"
+#include "authoring/writer/MaskEncoder.h"
+#include "authoring/reader/Png.h"
+#include "authoring/writer/ProjectWriter.h"
+#include "authoring/writer/SceneFolder.h"
+#include "authoring/reader/SceneIni.h"
 #include "authoring/Unpack.h"
 #include "platform/FileSystem.h"
 #include "platform/Wav.h"

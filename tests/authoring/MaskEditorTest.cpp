@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "authoring/MaskEditor.h"
-#include "authoring/MaskEncoder.h"
+#include "authoring/writer/MaskEditor.h"
+#include "authoring/writer/MaskEncoder.h"
 #include "scene/uFileIO.h"
 #include "support/Fixtures.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "authoring/DemoScene.h"
-#include "authoring/SceneIni.h"
-#include "authoring/SceneZip.h"
+#include "authoring/reader/SceneIni.h"
+#include "authoring/reader/SceneZip.h"
 #include "platform/Zip.h"
 #include "support/Fixtures.h"
 

@@ -4,8 +4,9 @@
 #include <algorithm>
 
 #include "authoring/DemoScene.h"
-#include "authoring/Png.h"
-#include "authoring/SceneIni.h"
+#include "authoring/reader/Png.h"
+#include "authoring/writer/RecordFields.h"
+#include "authoring/reader/SceneIni.h"
 #include "backends/web/StudioSession.h"
 #include "platform/FileSystem.h"
 #include "platform/Jpeg.h"
@@ -19,6 +20,29 @@
 
 namespace calmora {
 namespace {
+
+// The fields by their number in the module, as the page finds them in the field table.
+const int kAmplitude = FieldNumber(WaveFields(), "Amplitude");
+const int kWaveCount = FieldNumber(WaveFields(), "WaveCount");
+const int kSpeed = FieldNumber(WaveFields(), "Speed");
+const int kDirection = FieldNumber(WaveFields(), "Direction");
+const int kHorzRipple = FieldNumber(WaveFields(), "HorzRipple");
+const int kVertRipple = FieldNumber(WaveFields(), "VertRipple");
+const int kPerspective = FieldNumber(WaveFields(), "Perspective");
+const int kReflection = FieldNumber(WaveFields(), "Reflection");
+const int kPeriod = FieldNumber(WaveFields(), "Period");
+const int kJitter = FieldNumber(WaveFields(), "Jitter");
+const int kWaveFields = static_cast<int>(WaveFields().size());
+const int kKind = FieldNumber(WeatherFields(), "Kind");
+const int kCount = FieldNumber(WeatherFields(), "Count");
+const int kSpeedIndex = FieldNumber(WeatherFields(), "SpeedIndex");
+const int kAngle = FieldNumber(WeatherFields(), "Angle");
+const int kDropLength = FieldNumber(WeatherFields(), "DropLength");
+const int kOpacity = FieldNumber(WeatherFields(), "Opacity");
+const int kWeatherFields = static_cast<int>(WeatherFields().size());
+const int kPlayMode = FieldNumber(SoundFields(), "PlayMode");
+const int kMinInterval = FieldNumber(SoundFields(), "MinInterval");
+const int kMaxInterval = FieldNumber(SoundFields(), "MaxInterval");
 
 std::vector<uint8_t> DemoProject() {
     test::TempDir dir;
@@ -57,8 +81,8 @@ TEST(StudioSession, FramesAreRgbaWithFullAlpha) {
 TEST(StudioSession, APhotoOpensAsASceneOfLand) {
     StudioSession session;
     ASSERT_TRUE(session.OpenPhoto(test::JpegOf(test::PatternPicture(40, 30)), "photo.jpg")) << session.Error();
-    EXPECT_EQ(session.Project().Picture->Width(), 40);
-    EXPECT_EQ(session.Project().Thumbnail->Width(), 80);
+    EXPECT_EQ(session.Document().Project().Picture->Width(), 40);
+    EXPECT_EQ(session.Document().Project().Thumbnail->Width(), 80);
     session.Start(1, 0);
     session.StepTo(32);
     ASSERT_EQ(session.FrameRgba().size(), 40u * 30u * 4u);
@@ -75,7 +99,7 @@ TEST(StudioSession, APhotoOpensAsASceneOfLand) {
 TEST(StudioSession, AFileThatFailsLeavesTheOpenSceneAlone) {
     StudioSession session;
     ASSERT_TRUE(session.OpenScene(DemoProject(), "Demo.qvp"));
-    const std::vector<uint8_t> before = session.ProjectFile();
+    const std::vector<uint8_t> before = session.Document().ProjectFile();
     std::vector<uint8_t> truncated = before;
     truncated.resize(truncated.size() / 2);
     enum Kind { kScene, kPhoto, kFolder };
@@ -102,8 +126,8 @@ TEST(StudioSession, AFileThatFailsLeavesTheOpenSceneAlone) {
                                               : session.OpenScene(c.Bytes, c.Name);
         EXPECT_FALSE(opened) << c.Name;
         EXPECT_NE(session.Error().find(c.Name), std::string::npos) << session.Error();
-        EXPECT_EQ(session.ProjectFile(), before) << c.Name;
-        EXPECT_EQ(session.Project().Picture->Width(), kDemoWidth) << c.Name;
+        EXPECT_EQ(session.Document().ProjectFile(), before) << c.Name;
+        EXPECT_EQ(session.Document().Project().Picture->Width(), kDemoWidth) << c.Name;
     }
 }
 
@@ -119,9 +143,9 @@ TEST(StudioSession, APngPhotoMakesTheProjectPackMakes) {
 
     StudioSession session;
     ASSERT_TRUE(session.OpenPhoto(test::ReadFile(dir / "photo.png"), "photo.png")) << session.Error();
-    EXPECT_EQ(session.ProjectFile(), WriteProjectFile(packed.Project));
-    EXPECT_EQ(session.PhotoOrientation(), 1);
-    EXPECT_TRUE(session.Warning().empty());
+    EXPECT_EQ(session.Document().ProjectFile(), WriteProjectFile(packed.Project));
+    EXPECT_EQ(session.Document().PhotoOrientation(), 1);
+    EXPECT_TRUE(session.Document().Warning().empty());
 
     // A header claiming 10000 x 10000 pixels is refused before anything is allocated for them.
     std::vector<uint8_t> huge = test::PngOf(Bitmap32(4, 4, kWhite));
@@ -134,40 +158,40 @@ TEST(StudioSession, APngPhotoMakesTheProjectPackMakes) {
     EXPECT_FALSE(session.OpenPhoto(huge, "huge.png"));
     EXPECT_NE(session.Error().find("huge.png: the picture is 10000 x 10000, more than the 64 M pixels"), std::string::npos)
         << session.Error();
-    EXPECT_EQ(session.ProjectFile(), WriteProjectFile(packed.Project)) << "the open photo stays";
+    EXPECT_EQ(session.Document().ProjectFile(), WriteProjectFile(packed.Project)) << "the open photo stays";
 }
 
 TEST(StudioSession, ATurnedPhotoIsShownAsStoredAndTurnedOnRequest) {
     StudioSession session;
     const std::vector<uint8_t> plain = test::JpegOf(test::PatternPicture(40, 30));
     ASSERT_TRUE(session.OpenPhoto(plain, "upright.jpg"));
-    EXPECT_EQ(session.PhotoOrientation(), 1);
-    EXPECT_TRUE(session.Warning().empty());
+    EXPECT_EQ(session.Document().PhotoOrientation(), 1);
+    EXPECT_TRUE(session.Document().Warning().empty());
     EXPECT_FALSE(session.RotateUpright());
 
     const std::vector<uint8_t> turned = test::WithExifOrientation(plain, 6);
     ASSERT_TRUE(session.OpenPhoto(turned, "turned.jpg"));
-    EXPECT_EQ(session.PhotoOrientation(), 6);
-    EXPECT_NE(session.Warning().find("turned.jpg: the camera marked it"), std::string::npos) << session.Warning();
-    EXPECT_EQ(session.Project().Picture->Width(), 40) << "shown as stored";
+    EXPECT_EQ(session.Document().PhotoOrientation(), 6);
+    EXPECT_NE(session.Document().Warning().find("turned.jpg: the camera marked it"), std::string::npos) << session.Document().Warning();
+    EXPECT_EQ(session.Document().Project().Picture->Width(), 40) << "shown as stored";
     session.Start(1, 0);
-    const Bitmap32 stored = *session.Project().Picture;
+    const Bitmap32 stored = *session.Document().Project().Picture;
     ASSERT_TRUE(session.RotateUpright());
-    EXPECT_EQ(session.PhotoOrientation(), 1);
-    EXPECT_TRUE(session.Warning().empty());
-    ASSERT_EQ(session.Project().Picture->Width(), 30);
+    EXPECT_EQ(session.Document().PhotoOrientation(), 1);
+    EXPECT_TRUE(session.Document().Warning().empty());
+    ASSERT_EQ(session.Document().Project().Picture->Width(), 30);
     ASSERT_EQ(session.Width(), 30) << "the preview follows";
     // Quality 95 without subsampling: the turned pixels come back close to the stored ones.
     const Bitmap32 expected = Oriented(stored, 6);
     for (const auto& [x, y] : {std::pair{0, 0}, std::pair{29, 0}, std::pair{15, 20}, std::pair{29, 39}}) {
         for (const int shift : {0, 8, 16}) {
-            EXPECT_NEAR(static_cast<int>((session.Project().Picture->Pixel(x, y) >> shift) & 0xFF),
+            EXPECT_NEAR(static_cast<int>((session.Document().Project().Picture->Pixel(x, y) >> shift) & 0xFF),
                         static_cast<int>((expected.Pixel(x, y) >> shift) & 0xFF), 8)
                 << x << ", " << y;
         }
     }
     TProject reloaded;
-    ASSERT_TRUE(reloaded.LoadFromMemory(session.ProjectFile())) << reloaded.LastError();
+    ASSERT_TRUE(reloaded.LoadFromMemory(session.Document().ProjectFile())) << reloaded.LastError();
     EXPECT_EQ(reloaded.Mask->Width(), 30);
 }
 
@@ -181,19 +205,19 @@ TEST(StudioSession, APlayerTakesTheSceneAndItsClips) {
 
     StudioSession session;
     ASSERT_TRUE(session.OpenScene(screensaver, "Lake.scr")) << session.Error();
-    session.Mask().Begin();
-    session.Mask().Below(400, 3);
+    session.Document().Mask().Begin();
+    session.Document().Mask().Below(400, 3);
     session.CommitMask();
-    const std::vector<uint8_t> packed = session.PackedOnto(player);
+    const std::vector<uint8_t> packed = session.Document().PackedOnto(player);
     ASSERT_GT(packed.size(), player.size());
     EXPECT_TRUE(std::equal(player.begin(), player.end(), packed.begin()));
     const MemoryScene scene(packed, "packed");
     ASSERT_EQ(scene.EntryCount(), 3);
-    EXPECT_TRUE(std::ranges::equal(scene.Entry(0), session.ProjectFile()));
+    EXPECT_TRUE(std::ranges::equal(scene.Entry(0), session.Document().ProjectFile()));
     EXPECT_TRUE(scene.Entry(1).empty());
     EXPECT_TRUE(std::ranges::equal(scene.Entry(2), clip));
 
-    EXPECT_TRUE(session.PackedOnto(packed).empty()) << "a player that carries a scene already";
+    EXPECT_TRUE(session.Document().PackedOnto(packed).empty()) << "a player that carries a scene already";
     EXPECT_NE(session.Error().find("already carries a scene"), std::string::npos);
 }
 
@@ -201,7 +225,7 @@ TEST(StudioSession, AnUnpaintedSceneKeepsItsProjectBytes) {
     const std::vector<uint8_t> project = DemoProject();
     StudioSession session;
     ASSERT_TRUE(session.OpenScene(project, "Demo.qvp"));
-    EXPECT_EQ(session.ProjectFile(), project);
+    EXPECT_EQ(session.Document().ProjectFile(), project);
 }
 
 // Water painted onto a photo moves, with the default wave, and the project file says so.
@@ -214,11 +238,11 @@ TEST(StudioSession, PaintedWaterMovesAndIsStored) {
     session.StepTo(64);
     EXPECT_TRUE(std::ranges::equal(session.FrameRgba(), still)) << "land does not move";
 
-    session.Mask().Begin();
-    session.Mask().Below(30, 2);
+    session.Document().Mask().Begin();
+    session.Document().Mask().Below(30, 2);
     session.CommitMask();
     std::vector<uint8_t> overlay;
-    session.MaskOverlay(100, overlay);
+    session.Document().MaskOverlay(100, overlay);
     EXPECT_EQ(overlay[size_t{10} * 64 * 4 + 3], 0) << "land is clear";
     EXPECT_EQ(overlay[size_t{40} * 64 * 4 + 3], 100);
     EXPECT_EQ(overlay[size_t{40} * 64 * 4], 0xFF) << "region 2 is magenta";
@@ -228,8 +252,8 @@ TEST(StudioSession, PaintedWaterMovesAndIsStored) {
     EXPECT_FALSE(std::ranges::equal(session.FrameRgba(), first)) << "the water moves";
 
     TProject stored;
-    ASSERT_TRUE(stored.LoadFromMemory(session.ProjectFile())) << stored.LastError();
-    EXPECT_EQ(stored.GetWaveParam(1).Period, kDefaultWave.Period);
+    ASSERT_TRUE(stored.LoadFromMemory(session.Document().ProjectFile())) << stored.LastError();
+    EXPECT_EQ(stored.GetWaveParam(1).Period, NewRegionWave().Period);
     EXPECT_EQ(stored.GetWaveParam(0).Period, 0) << "an unused region keeps its record";
     EXPECT_EQ(stored.Mask->Pixel(0, 47), RegionToColor(2));
     EXPECT_EQ(stored.Mask->Pixel(0, 29), RegionToColor(0));
@@ -241,8 +265,8 @@ TEST(StudioSession, AnImportedMaskMustBeAPngOfThePicturesSizeInTheFiveColours) {
     Bitmap32 mask(4, 2, kBlack);
     mask.Row(1)[0] = 0x0000FF;  // blue: region 1
     ASSERT_TRUE(session.ImportMask(test::PngOf(mask), "mask.png")) << session.Error();
-    EXPECT_EQ(session.Mask().Region(0, 1), 1);
-    EXPECT_EQ(session.Mask().UsedRegions(), 1u);
+    EXPECT_EQ(session.Document().Mask().Region(0, 1), 1);
+    EXPECT_EQ(session.Document().Mask().UsedRegions(), 1u);
 
     EXPECT_FALSE(session.ImportMask(test::PngOf(Bitmap32(3, 2, kBlack)), "small.png"));
     EXPECT_NE(session.Error().find("small.png: the mask is 3 x 2 but the picture is 4 x 2"), std::string::npos) << session.Error();
@@ -253,17 +277,17 @@ TEST(StudioSession, AnImportedMaskMustBeAPngOfThePicturesSizeInTheFiveColours) {
     EXPECT_FALSE(session.ImportMask(test::JpegOf(mask), "mask.jpg"));
     EXPECT_NE(session.Error().find("mask.jpg: "), std::string::npos) << session.Error();
     EXPECT_NE(session.Error().find("export the mask as PNG"), std::string::npos) << session.Error();
-    EXPECT_EQ(session.Mask().Region(0, 1), 1) << "the mask is kept";
-    ASSERT_TRUE(session.Mask().Undo());
-    EXPECT_EQ(session.Mask().UsedRegions(), 0u) << "the import was one step";
+    EXPECT_EQ(session.Document().Mask().Region(0, 1), 1) << "the mask is kept";
+    ASSERT_TRUE(session.Document().Mask().Undo());
+    EXPECT_EQ(session.Document().Mask().UsedRegions(), 0u) << "the import was one step";
 }
 
 TEST(StudioSession, TuningReachesTheEngineAndTheProjectFile) {
     StudioSession session;
     ASSERT_TRUE(session.OpenPhoto(test::JpegOf(test::PatternPicture(64, 48)), "photo.jpg"));
     session.Start(3, 0);
-    session.Mask().Begin();
-    session.Mask().Below(30, 1);
+    session.Document().Mask().Begin();
+    session.Document().Mask().Below(30, 1);
     session.CommitMask();
     struct Case {
         int Field;
@@ -279,7 +303,7 @@ TEST(StudioSession, TuningReachesTheEngineAndTheProjectFile) {
     for (const Case& c : waves) {
         EXPECT_EQ(session.SetWaveField(0, c.Field, c.Value), c.Accepted) << c.Field;
         if (c.Accepted) {
-            EXPECT_EQ(session.WaveField(0, c.Field), c.Value) << c.Field;
+            EXPECT_EQ(session.Document().WaveField(0, c.Field), c.Value) << c.Field;
         }
     }
     EXPECT_FALSE(session.SetWaveField(4, kAmplitude, 1));
@@ -290,19 +314,19 @@ TEST(StudioSession, TuningReachesTheEngineAndTheProjectFile) {
     for (const Case& c : weather) {
         EXPECT_EQ(session.SetWeatherField(c.Field, c.Value), c.Accepted) << c.Field;
         if (c.Accepted) {
-            EXPECT_EQ(session.WeatherField(c.Field), c.Value) << c.Field;
+            EXPECT_EQ(session.Document().WeatherField(c.Field), c.Value) << c.Field;
         }
     }
-    EXPECT_EQ(session.Project().Weather->Opacity, 6) << "rain's default opacity, as a load gives it";
-    ASSERT_TRUE(session.SetTexts("Lac d\u2019\u00e9t\u00e9", "one\ntwo"));
-    EXPECT_FALSE(session.SetTexts("\u4e2d", ""));
+    EXPECT_EQ(session.Document().Project().Weather->Opacity, 6) << "rain's default opacity, as a load gives it";
+    ASSERT_TRUE(session.Document().SetTexts("Lac d\u2019\u00e9t\u00e9", "one\ntwo"));
+    EXPECT_FALSE(session.Document().SetTexts("\u4e2d", ""));
     EXPECT_NE(session.Error().find("Windows-1252"), std::string::npos);
-    EXPECT_EQ(session.TitleUtf8(), "Lac d\u2019\u00e9t\u00e9") << "a failed change keeps the texts";
-    EXPECT_EQ(session.DescriptionUtf8(), "one\ntwo");
+    EXPECT_EQ(session.Document().TitleUtf8(), "Lac d\u2019\u00e9t\u00e9") << "a failed change keeps the texts";
+    EXPECT_EQ(session.Document().DescriptionUtf8(), "one\ntwo");
     for (uint32_t t = 32; t <= 320; t += 32) session.StepTo(t);  // the engine runs with all of it
 
     TProject stored;
-    ASSERT_TRUE(stored.LoadFromMemory(session.ProjectFile())) << stored.LastError();
+    ASSERT_TRUE(stored.LoadFromMemory(session.Document().ProjectFile())) << stored.LastError();
     const TWaveParam& w = stored.GetWaveParam(0);
     EXPECT_EQ(std::vector<int32_t>({w.Amplitude, w.WaveCount, w.Speed, w.Direction, w.HorzRipple, w.VertRipple, w.Perspective,
                                     w.Reflection, w.Period, w.Jitter}),
@@ -342,28 +366,28 @@ TEST(StudioSession, SoundsAreTakenAsPackTakesThem) {
         EXPECT_EQ(session.Error().rfind(r.Name, 0), 0u) << session.Error();
         EXPECT_NE(session.Error().find("PCM WAV"), std::string::npos) << session.Error();
     }
-    ASSERT_EQ(session.SoundCount(), 2);
-    EXPECT_EQ(session.SoundNameUtf8(0), "waves.wav");
+    ASSERT_EQ(session.Document().SoundCount(), 2);
+    EXPECT_EQ(session.Document().SoundNameUtf8(0), "waves.wav");
     EXPECT_TRUE(session.SetSoundField(1, kPlayMode, 2));
     EXPECT_TRUE(session.SetSoundField(1, kMinInterval, 5));
     EXPECT_FALSE(session.SetSoundField(1, kPlayMode, 3));
     EXPECT_FALSE(session.SetSoundField(1, kMaxInterval, -1));
     EXPECT_FALSE(session.SetSoundField(2, kPlayMode, 0)) << "no third sound";
 
-    const ProjectFileData stored = ReadProjectFileData(session.ProjectFile());
+    const ProjectFileData stored = ReadProjectFileData(session.Document().ProjectFile());
     EXPECT_EQ(stored.Sounds[0].Name(), "waves.wav");
     EXPECT_EQ(stored.Sounds[1].Name(), "wide.wav");
     EXPECT_EQ(stored.Sounds[1].PlayMode, 2);
     EXPECT_EQ(stored.Sounds[1].MinInterval, 5);
-    const MemoryScene packed(session.PackedOnto(std::vector<uint8_t>(100, 0x4D)), "packed");
+    const MemoryScene packed(session.Document().PackedOnto(std::vector<uint8_t>(100, 0x4D)), "packed");
     ASSERT_EQ(packed.EntryCount(), 4);
     EXPECT_TRUE(std::ranges::equal(packed.Entry(2), pcm));
     EXPECT_EQ(ParseWav(packed.Entry(3).data(), packed.Entry(3).size()).BitsPerSample, 16) << "converted as pack converts";
 
     ASSERT_TRUE(session.RemoveSound(0));
-    ASSERT_EQ(session.SoundCount(), 1);
-    EXPECT_EQ(session.SoundNameUtf8(0), "wide.wav");
-    EXPECT_EQ(MemoryScene(session.PackedOnto(std::vector<uint8_t>(100, 0x4D)), "packed").EntryCount(), 3);
+    ASSERT_EQ(session.Document().SoundCount(), 1);
+    EXPECT_EQ(session.Document().SoundNameUtf8(0), "wide.wav");
+    EXPECT_EQ(MemoryScene(session.Document().PackedOnto(std::vector<uint8_t>(100, 0x4D)), "packed").EntryCount(), 3);
 }
 
 // The preview's sounds follow the players' schedule on the preview's clock: a looping clip at
@@ -433,17 +457,17 @@ TEST(StudioSession, TheZippedFolderPacksIntoTheSameProject) {
     EXPECT_EQ(Crc32(std::vector<uint8_t>{'1', '2', '3', '4', '5', '6', '7', '8', '9'}), 0xCBF43926u);
     StudioSession session;
     ASSERT_TRUE(session.OpenPhoto(test::JpegOf(test::PatternPicture(40, 30)), "photo.jpg")) << session.Error();
-    session.Mask().Begin();
-    session.Mask().Below(20, 4);
+    session.Document().Mask().Begin();
+    session.Document().Mask().Below(20, 4);
     session.CommitMask();
-    ASSERT_TRUE(session.SetTexts("Lake \\ at noon ", "two\nlines"));
+    ASSERT_TRUE(session.Document().SetTexts("Lake \\ at noon ", "two\nlines"));
     ASSERT_TRUE(session.AddSound(test::WavOf(1, 16, 1, 8000, std::vector<uint8_t>(64, 0)), "waves.wav"));
     ASSERT_TRUE(session.SetSoundField(0, kPlayMode, 1));
     ASSERT_TRUE(session.SetSoundField(0, kMaxInterval, 9));
 
     test::TempDir dir;
     std::vector<std::string> names;
-    for (const ZipEntry& e : Unzip(session.SceneFolderZip())) {
+    for (const ZipEntry& e : Unzip(session.Document().SceneFolderZip())) {
         names.push_back(e.Name);
         ASSERT_TRUE(WriteWholeFile(dir / e.Name, e.Bytes.data(), e.Bytes.size()));
     }
@@ -452,15 +476,15 @@ TEST(StudioSession, TheZippedFolderPacksIntoTheSameProject) {
     EXPECT_EQ(ColorToRegion(mask.Pixel(10, 19)), 0);
     EXPECT_EQ(ColorToRegion(mask.Pixel(10, 20)), 4);
     const AuthoredScene scene = ReadAuthoredScene(dir / "scene.ini", AuthoringOptions{});
-    EXPECT_EQ(WriteProjectFile(scene.Project), session.ProjectFile());
+    EXPECT_EQ(WriteProjectFile(scene.Project), session.Document().ProjectFile());
 
     // Opened again from the zip: the same scene with its clip, the old one kept when a zip fails.
     StudioSession again;
-    ASSERT_TRUE(again.OpenSceneFolder(session.SceneFolderZip(), "lake.zip")) << again.Error();
-    EXPECT_EQ(again.ProjectFile(), session.ProjectFile());
+    ASSERT_TRUE(again.OpenSceneFolder(session.Document().SceneFolderZip(), "lake.zip")) << again.Error();
+    EXPECT_EQ(again.Document().ProjectFile(), session.Document().ProjectFile());
     const std::vector<uint8_t> player(4096, 0x90);
-    EXPECT_EQ(again.PackedOnto(player), session.PackedOnto(player));
-    EXPECT_TRUE(again.Warning().empty()) << again.Warning();
+    EXPECT_EQ(again.Document().PackedOnto(player), session.Document().PackedOnto(player));
+    EXPECT_TRUE(again.Document().Warning().empty()) << again.Document().Warning();
 }
 
 TEST(StudioSession, AZippedFoldersWarningsAreShown) {
@@ -474,10 +498,10 @@ TEST(StudioSession, AZippedFoldersWarningsAreShown) {
     }
     StudioSession session;
     ASSERT_TRUE(session.OpenSceneFolder(test::DeflatedZip(entries), "lake.zip")) << session.Error();
-    EXPECT_NE(session.Warning().find("lake.zip/Lake/scene.ini:"), std::string::npos) << session.Warning();
-    EXPECT_NE(session.Warning().find("no rain will be seen"), std::string::npos) << session.Warning();
-    EXPECT_EQ(session.PhotoOrientation(), 1);
-    EXPECT_EQ(session.SoundCount(), 2);
+    EXPECT_NE(session.Document().Warning().find("lake.zip/Lake/scene.ini:"), std::string::npos) << session.Document().Warning();
+    EXPECT_NE(session.Document().Warning().find("no rain will be seen"), std::string::npos) << session.Document().Warning();
+    EXPECT_EQ(session.Document().PhotoOrientation(), 1);
+    EXPECT_EQ(session.Document().SoundCount(), 2);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <functional>
 
-#include "authoring/ProjectWriter.h"
+#include "authoring/writer/ProjectWriter.h"
 #include "scene/uQVProject.h"
 #include "support/Fixtures.h"
 

@@ -128,5 +128,22 @@ TEST(ExtractEntries, AnUnwritableTargetIsPassedOverAndTheRestIsExtracted) {
     EXPECT_EQ(test::ReadFile(dir / "ok"), (Bytes{2}));
 }
 
+TEST(AppendScene, PutsTheProjectTheEmptyEntryAndTheClipsAfterTheBarePlayer) {
+    const Bytes player = {'M', 'Z', 1, 2, 3};
+    const auto packed = AppendScene(player, Bytes{9, 9}, {Bytes{1}, Bytes{}, Bytes{2, 2}});
+    ASSERT_TRUE(packed);
+    EXPECT_TRUE(std::equal(player.begin(), player.end(), packed->begin())) << "the player's bytes come first, unchanged";
+    const PackageEntries package = ReadPackage(*packed, kSceneEntries);
+    ASSERT_TRUE(package.Found);
+    ASSERT_EQ(package.Count, 5);
+    EXPECT_EQ(Bytes(package.Entries[kProjectEntry].begin(), package.Entries[kProjectEntry].end()), (Bytes{9, 9}));
+    EXPECT_TRUE(package.Entries[1].empty());
+    EXPECT_EQ(Bytes(package.Entries[ClipEntry(0)].begin(), package.Entries[ClipEntry(0)].end()), (Bytes{1}));
+    EXPECT_TRUE(package.Entries[ClipEntry(1)].empty()) << "a sound without a clip keeps its place";
+    EXPECT_EQ(Bytes(package.Entries[ClipEntry(2)].begin(), package.Entries[ClipEntry(2)].end()), (Bytes{2, 2}));
+
+    EXPECT_FALSE(AppendScene(*packed, Bytes{7}, {})) << "a second scene after the first would never be found";
+}
+
 }  // namespace
 }  // namespace calmora

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "authoring/ProjectWriter.h"
+#include "authoring/writer/ProjectWriter.h"
 #include "scene/uFileIO.h"
 #include "scene/uQVProject.h"
 #include "support/Fixtures.h"

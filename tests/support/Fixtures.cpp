@@ -7,8 +7,8 @@
 
 #include <zlib.h>
 
-#include "authoring/MaskEncoder.h"
-#include "authoring/Png.h"
+#include "authoring/writer/MaskEncoder.h"
+#include "authoring/reader/Png.h"
 #include "platform/FileSystem.h"
 #include "platform/Jpeg.h"
 #include "platform/LittleEndian.h"

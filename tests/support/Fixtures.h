@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "authoring/ProjectWriter.h"
+#include "authoring/writer/ProjectWriter.h"
 #include "platform/Bitmap32.h"
 #include "platform/Zip.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "authoring/ProjectWriter.h"
+#include "authoring/writer/ProjectWriter.h"
 #include "host/ConfigView.h"
 #include "host/PasswordSystem.h"
 #include "host/ShowView.h"

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "authoring/Png.h"
+#include "authoring/reader/Png.h"
 #include "platform/Bitmap32.h"
 
 namespace calmora::test {

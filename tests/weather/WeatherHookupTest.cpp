@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/ShowStart.h"
 #include "support/EngineFixture.h"
 #include "weather/uRain.h"
 #include "weather/uSnow.h"
@@ -148,6 +149,23 @@ TEST(Weather, EveryWeatherFrameIsOutputWithThisFramesParticlesOnly) {
         const Bitmap32& shown = s.Frame(32);
         for (int y = 0; y < shown.Height(); ++y)
             for (int x = 0; x < shown.Width(); ++x) ASSERT_EQ(shown.Pixel(x, y), e.Output->Pixel(x, y)) << x << "," << y;
+    }
+}
+
+TEST(ShowStart, TheShowHasWeatherWhenTheSceneHasAKindAndTheCallerWantsIt) {
+    const struct {
+        int32_t Kind;
+        bool Wanted;
+        bool Shows;
+    } cases[] = {
+        {kWeatherNone, true, false}, {kWeatherSnow, true, true}, {kWeatherRain, true, true},
+        {kWeatherRain, false, false}, {7, true, true},  // an unknown kind: on, and no particles
+        {-1, true, false},
+    };
+    for (const auto& c : cases) {
+        TProject project;
+        project.Weather->Kind = c.Kind;
+        EXPECT_EQ(ShowsWeather(project, c.Wanted), c.Shows) << c.Kind << " " << c.Wanted;
     }
 }
 

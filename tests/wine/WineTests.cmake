@@ -10,13 +10,12 @@ add_test(NAME wine_prefix COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/prefix.sh ${_wi
 set_tests_properties(wine_prefix PROPERTIES LABELS wine FIXTURES_SETUP wine_prefix RESOURCE_LOCK gui TIMEOUT 900)
 
 foreach(name show preview config dpi windowed nopackage sound fulltemp monitors usersettings)
-  if(EXISTS ${CMAKE_CURRENT_LIST_DIR}/${name}_test.sh)
-    add_test(NAME wine_${name}
-      COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/${name}_test.sh ${CMAKE_BINARY_DIR} ${_wine_prefix}
-              $<TARGET_FILE:wine_check> ${CALMORA_DEMO_DIR} $<TARGET_FILE:calmora>)
-    set_tests_properties(wine_${name} PROPERTIES LABELS wine FIXTURES_REQUIRED wine_prefix
-                         RESOURCE_LOCK gui TIMEOUT 600)
-  endif()
+  calmora_listed_script(${CMAKE_CURRENT_LIST_DIR}/${name}_test.sh)
+  add_test(NAME wine_${name}
+    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/${name}_test.sh ${CMAKE_BINARY_DIR} ${_wine_prefix}
+            $<TARGET_FILE:wine_check> ${CALMORA_DEMO_DIR} $<TARGET_FILE:calmora>)
+  set_tests_properties(wine_${name} PROPERTIES LABELS wine FIXTURES_REQUIRED wine_prefix
+                       RESOURCE_LOCK gui TIMEOUT 600)
 endforeach()
 # It mounts a read-only folder, which needs root: elsewhere it says so and is skipped.
 set_tests_properties(wine_usersettings PROPERTIES SKIP_RETURN_CODE 77)

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "authoring/Png.h"
+#include "authoring/reader/Png.h"
 #include "platform/Bitmap32.h"
 #include "platform/FileSystem.h"
 #include "platform/Wav.h"

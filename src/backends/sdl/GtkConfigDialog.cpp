@@ -13,6 +13,7 @@
 
 #include "backends/sdl/SdlAudio.h"
 #include "config/Settings.h"
+#include "host/ConfigControls.h"
 #include "host/ConfigLayout.h"
 #include "platform/Cp1252.h"
 #include "scene/uCommonConst.h"
@@ -29,7 +30,7 @@ constexpr int kHeight = kConfigClientHeight;
 constexpr const char* kCheckLayoutVariable = "CALMORA_CHECK_LAYOUT";
 
 // The speed caption tells the speed the slider stands at, from the speed table.
-std::string SpeedCaption(int position) { return "Speed " + std::to_string(SpeedTableAt(position)) + " %"; }
+std::string SpeedCaption(int position) { return std::string(CaptionOf(ConfigItem::SpeedLabel)) + " " + std::to_string(SpeedTableAt(position)) + " %"; }
 
 void Grey(cairo_t* cr, int n) { cairo_set_source_rgb(cr, n / 255.0, n / 255.0, n / 255.0); }
 
@@ -61,7 +62,7 @@ public:
 
     void Build() {
         window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-        gtk_window_set_title(GTK_WINDOW(window_), "Configuration");
+        gtk_window_set_title(GTK_WINDOW(window_), kConfigCaption);
         gtk_window_set_resizable(GTK_WINDOW(window_), FALSE);
         gtk_window_set_position(GTK_WINDOW(window_), GTK_WIN_POS_CENTER);
         gtk_window_set_type_hint(GTK_WINDOW(window_), GDK_WINDOW_TYPE_HINT_DIALOG);
@@ -114,10 +115,10 @@ public:
         g_signal_connect(preview_, "draw", G_CALLBACK(OnDrawPreview), this);
         Put(preview_, "PreviewImage", ConfigItem::PreviewImage);
 
-        title_ = Label("Title", ConfigItem::Title);
+        title_ = Label(CaptionOf(ConfigItem::Title), ConfigItem::Title);
         gtk_widget_set_name(title_, "title");
         gtk_label_set_ellipsize(GTK_LABEL(title_), PANGO_ELLIPSIZE_END);
-        description_ = Label("Description", ConfigItem::Description);
+        description_ = Label(CaptionOf(ConfigItem::Description), ConfigItem::Description);
         gtk_label_set_line_wrap(GTK_LABEL(description_), TRUE);
         gtk_label_set_yalign(GTK_LABEL(description_), 0);
         gtk_label_set_max_width_chars(GTK_LABEL(description_), 40);
@@ -139,36 +140,38 @@ public:
         speedBox.Top -= 4;
         Put(speed_, "SpeedBar", ConfigItem::Panel3, speedBox);
 
-        GtkWidget* reset = gtk_button_new_with_label("Reset");
+        GtkWidget* reset = gtk_button_new_with_label(CaptionOf(ConfigItem::Reset));
         gtk_widget_set_can_focus(reset, FALSE);
         g_signal_connect(reset, "clicked", G_CALLBACK(OnReset), this);
         Put(reset, "Reset", ConfigItem::Reset);
 
-        boxes_[Index(ConfigCheck::Stretch)] = Check("Stretch", "Stretch", ConfigCheck::Stretch, ConfigItem::Stretch);
-        boxes_[Index(ConfigCheck::Proportional)] =
-            Check("Proportional", "Proportional", ConfigCheck::Proportional, ConfigItem::Proportional);
-        boxes_[Index(ConfigCheck::Sound)] = Check("Sound", "Sound", ConfigCheck::Sound, ConfigItem::Sound);
-        boxes_[Index(ConfigCheck::AutoPreview)] =
-            Check("Auto Preview", "AutoPreview", ConfigCheck::AutoPreview, ConfigItem::AutoPreview);
+        for (const CheckControl& check : kConfigChecks) boxes_[Index(check.Check)] = Check(check);
 
         // The drop-down lists the labels of its row of the settings table.
-        const SettingInfo& monitors = SettingOf("Monitors");
-        Label(monitors.Label, ConfigItem::MonitorsLabel);
+        const SettingInfo& monitors = SettingOf(ChoiceOf(ConfigChoice::Monitors).SettingKey);
+        Label(CaptionOf(ConfigItem::MonitorsLabel), ConfigItem::MonitorsLabel);
         monitors_ = gtk_combo_box_text_new();
         for (const char* label : monitors.Choices) gtk_combo_box_text_append_text(GTK_COMBO_BOX_TEXT(monitors_), label);
         g_signal_connect(monitors_, "changed", G_CALLBACK(OnMonitors), this);
         Put(monitors_, "Monitors", ConfigItem::Monitors);
 
-        ok_ = gtk_button_new_with_label("OK");
+        ok_ = gtk_button_new_with_label(CaptionOf(ConfigItem::Ok));
         g_signal_connect(ok_, "clicked", G_CALLBACK(OnOk), this);
         Put(ok_, "Ok", ConfigItem::Ok);
-        cancel_ = gtk_button_new_with_label("Cancel");
+        cancel_ = gtk_button_new_with_label(CaptionOf(ConfigItem::Cancel));
         g_signal_connect(cancel_, "clicked", G_CALLBACK(OnCancel), this);
         Put(cancel_, "Cancel", ConfigItem::Cancel);
 
         // Keyboard focus order of the dialog.
         GList* chain = nullptr;
-        for (GtkWidget* w : {background_, boxes_[0], boxes_[3], boxes_[2], boxes_[1], speed_, monitors_, ok_, cancel_}) {
+        for (const ConfigItem item : kConfigTabOrder) {
+            const CheckControl* check = CheckAt(item);
+            GtkWidget* w = check != nullptr               ? boxes_[Index(check->Check)]
+                           : item == ConfigItem::Panel1   ? background_
+                           : item == ConfigItem::SpeedBar ? speed_
+                           : item == ConfigItem::Monitors ? monitors_
+                           : item == ConfigItem::Ok       ? ok_
+                                                          : cancel_;
             chain = g_list_append(chain, w);
         }
         G_GNUC_BEGIN_IGNORE_DEPRECATIONS
@@ -278,9 +281,11 @@ private:
         Put(label, text, item);
         return label;
     }
-    GtkWidget* Check(const char* text, const char* name, ConfigCheck box, ConfigItem item) {
-        GtkWidget* check = gtk_check_button_new_with_label(text);
-        g_object_set_data(G_OBJECT(check), "calmora-box", GINT_TO_POINTER(Index(box) + 1));
+    GtkWidget* Check(const CheckControl& control) {
+        const ConfigItem item = control.Item;
+        const char* name = control.Name;
+        GtkWidget* check = gtk_check_button_new_with_label(CaptionOf(item));
+        g_object_set_data(G_OBJECT(check), "calmora-box", GINT_TO_POINTER(Index(control.Check) + 1));
         g_signal_connect(check, "toggled", G_CALLBACK(OnToggled), this);
         // A check box reaches to 2 pixels inside its panel's edge: the caption's
         // font here is not Windows' Tahoma, and the room to its right is empty anyway.

@@ -47,7 +47,7 @@ std::vector<WORD> DialogTemplate() {
     for (int i = 0; i < 4; ++i) t.push_back(0);  // x, y, cx, cy: set when it starts
     t.push_back(0);                  // no menu
     t.push_back(0);                  // the standard dialog class
-    for (char c : std::string("Configuration")) t.push_back(static_cast<WORD>(c));
+    for (char c : std::string(kConfigCaption)) t.push_back(static_cast<WORD>(c));
     t.push_back(0);
     return t;
 }
@@ -169,8 +169,8 @@ void Win32ConfigDialog::CreateControls() {
                  (GetSystemMetrics(SM_CYSCREEN) - size.cy) / 2, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
     SendMessageA(dialog_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
 
-    // The order of creation is the Tab order: Panel1, then inside Panel3 Stretch, Auto Preview,
-    // Sound, Proportional, the speed track bar, the Monitors drop-down, then OK and Cancel.
+    // Among a window's children the order of creation is the Tab order: the panels first, then
+    // the controls that take the focus in kConfigTabOrder, then the rest.
     panel1_ = MakePanel(ConfigItem::Panel1, true);
     MakePanel(ConfigItem::Panel4, false);
     MakePanel(ConfigItem::Panel2, false);
@@ -179,31 +179,36 @@ void Win32ConfigDialog::CreateControls() {
                          imageBox.right - imageBox.left, imageBox.bottom - imageBox.top, Id(ConfigItem::PreviewImage));
     controls_[ConfigItem::PreviewImage] = image_;
 
-    title_ = MakeControl(ConfigItem::Title, "STATIC", "Title", SS_LEFTNOWORDWRAP | SS_NOPREFIX, WS_EX_TRANSPARENT);
-    description_ = MakeControl(ConfigItem::Description, "STATIC", "Description", SS_LEFT | SS_NOPREFIX, WS_EX_TRANSPARENT);
+    title_ = MakeControl(ConfigItem::Title, "STATIC", CaptionOf(ConfigItem::Title), SS_LEFTNOWORDWRAP | SS_NOPREFIX,
+                         WS_EX_TRANSPARENT);
+    description_ = MakeControl(ConfigItem::Description, "STATIC", CaptionOf(ConfigItem::Description),
+                               SS_LEFT | SS_NOPREFIX, WS_EX_TRANSPARENT);
     panelStyles_[ConfigItem::Panel1].TransparentChildren = {title_, description_};
 
     MakePanel(ConfigItem::Panel3, false);
 
-    // WS_GROUP on each: the arrow keys do not wander between the boxes.
-    const DWORD box = BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP;
-    stretch_ = MakeControl(ConfigItem::Stretch, "BUTTON", "Stretch", box);
-    autoPreview_ = MakeControl(ConfigItem::AutoPreview, "BUTTON", "Auto Preview", box);
-    sound_ = MakeControl(ConfigItem::Sound, "BUTTON", "Sound", box);
-    proportional_ = MakeControl(ConfigItem::Proportional, "BUTTON", "Proportional", box);
-    speed_ = MakeControl(ConfigItem::SpeedBar, TRACKBAR_CLASSA, "",
-                         TBS_HORZ | TBS_BOTTOM | TBS_AUTOTICKS | TBS_FIXEDLENGTH | WS_TABSTOP | WS_GROUP);
-    SendMessageA(speed_, TBM_SETRANGE, FALSE, MAKELPARAM(0, 20));
-    SendMessageA(speed_, TBM_SETTICFREQ, 5, 0);
-    SendMessageA(speed_, TBM_SETPOS, TRUE, 0);
-
-    // The drop-down lists the labels of its row of the settings table.
-    const SettingInfo& monitors = SettingOf("Monitors");
-    monitors_ = MakeControl(ConfigItem::Monitors, "COMBOBOX", "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_GROUP);
-    for (const char* label : monitors.Choices) SendMessageA(monitors_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(label));
-    MakeControl(ConfigItem::MonitorsLabel, "STATIC", monitors.Label, SS_LEFT | SS_NOPREFIX);
-
-    MakeControl(ConfigItem::SpeedLabel, "STATIC", "Speed", SS_LEFT | SS_NOPREFIX);
+    for (const ConfigItem item : kConfigTabOrder) {
+        // WS_GROUP on each: the arrow keys do not wander between the controls.
+        if (CheckAt(item) != nullptr) {
+            MakeControl(item, "BUTTON", CaptionOf(item), BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP);
+        } else if (item == ConfigItem::SpeedBar) {
+            speed_ = MakeControl(ConfigItem::SpeedBar, TRACKBAR_CLASSA, "",
+                                 TBS_HORZ | TBS_BOTTOM | TBS_AUTOTICKS | TBS_FIXEDLENGTH | WS_TABSTOP | WS_GROUP);
+            SendMessageA(speed_, TBM_SETRANGE, FALSE, MAKELPARAM(0, 20));
+            SendMessageA(speed_, TBM_SETTICFREQ, 5, 0);
+            SendMessageA(speed_, TBM_SETPOS, TRUE, 0);
+        } else if (item == ConfigItem::Monitors) {
+            // The drop-down lists the labels of its row of the settings table.
+            monitors_ = MakeControl(item, "COMBOBOX", "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_GROUP);
+            for (const char* label : SettingOf(ChoiceOf(ConfigChoice::Monitors).SettingKey).Choices) {
+                SendMessageA(monitors_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(label));
+            }
+        } else if (item == ConfigItem::Ok || item == ConfigItem::Cancel) {
+            MakeControl(item, "BUTTON", CaptionOf(item), BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP);
+        }
+    }
+    MakeControl(ConfigItem::MonitorsLabel, "STATIC", CaptionOf(ConfigItem::MonitorsLabel), SS_LEFT | SS_NOPREFIX);
+    MakeControl(ConfigItem::SpeedLabel, "STATIC", CaptionOf(ConfigItem::SpeedLabel), SS_LEFT | SS_NOPREFIX);
 
     // "Reset" is a tool button: a one-button toolbar, which never takes the keyboard focus.
     HWND reset = MakeControl(ConfigItem::Reset, TOOLBARCLASSNAMEA, "",
@@ -216,11 +221,8 @@ void Win32ConfigDialog::CreateControls() {
     button.idCommand = kResetCommand;
     button.fsState = TBSTATE_ENABLED;
     button.fsStyle = BTNS_BUTTON | BTNS_SHOWTEXT;
-    button.iString = reinterpret_cast<INT_PTR>("Reset");
+    button.iString = reinterpret_cast<INT_PTR>(CaptionOf(ConfigItem::Reset));
     SendMessageA(reset, TB_ADDBUTTONSA, 1, reinterpret_cast<LPARAM>(&button));
-
-    MakeControl(ConfigItem::Ok, "BUTTON", "OK", BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP);
-    MakeControl(ConfigItem::Cancel, "BUTTON", "Cancel", BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP);
     ScaleDetails();
 }
 
@@ -343,19 +345,11 @@ void Win32ConfigDialog::OnCommand(int id, int code) {
         return;
     }
     if (code != BN_CLICKED) return;
+    if (const CheckControl* check = CheckAt(static_cast<ConfigItem>(id))) {
+        logic_->SetChecked(check->Check, boxState(WindowOf(check->Item)));
+        return;
+    }
     switch (static_cast<ConfigItem>(id)) {
-        case ConfigItem::Stretch:
-            logic_->SetChecked(ConfigCheck::Stretch, boxState(stretch_));
-            break;
-        case ConfigItem::Proportional:
-            logic_->SetChecked(ConfigCheck::Proportional, boxState(proportional_));
-            break;
-        case ConfigItem::Sound:
-            logic_->SetChecked(ConfigCheck::Sound, boxState(sound_));
-            break;
-        case ConfigItem::AutoPreview:
-            logic_->SetChecked(ConfigCheck::AutoPreview, boxState(autoPreview_));
-            break;
         case ConfigItem::Ok:
             logic_->MyButton21Click();
             break;
@@ -367,15 +361,7 @@ void Win32ConfigDialog::OnCommand(int id, int code) {
     }
 }
 
-HWND Win32ConfigDialog::CheckBox(ConfigCheck box) const {
-    switch (box) {
-        case ConfigCheck::Stretch: return stretch_;
-        case ConfigCheck::Proportional: return proportional_;
-        case ConfigCheck::Sound: return sound_;
-        case ConfigCheck::AutoPreview: return autoPreview_;
-    }
-    return nullptr;
-}
+HWND Win32ConfigDialog::CheckBox(ConfigCheck box) const { return WindowOf(CheckOf(box).Item); }
 
 void Win32ConfigDialog::SetSpeedPosition(int position) {
     if (speed_ != nullptr) SendMessageA(speed_, TBM_SETPOS, TRUE, position);
@@ -392,8 +378,8 @@ void Win32ConfigDialog::SetEnabled(ConfigCheck box, bool enabled) {
 }
 
 void Win32ConfigDialog::SetChoice(ConfigChoice choice, int value) {
-    (void)choice;  // the only drop-down
-    if (monitors_ != nullptr) SendMessageA(monitors_, CB_SETCURSEL, static_cast<WPARAM>(value - SettingOf("Monitors").Min), 0);
+    HWND list = WindowOf(ChoiceOf(choice).Item);
+    if (list != nullptr) SendMessageA(list, CB_SETCURSEL, static_cast<WPARAM>(value - SettingOf(ChoiceOf(choice).SettingKey).Min), 0);
 }
 
 void Win32ConfigDialog::SetLabel(ConfigLabel label, const std::string& text) {
@@ -431,7 +417,7 @@ void Win32ConfigDialog::CloseWindow() {
     HWND dialog = dialog_;
     SetWindowLongPtrA(dialog, DWLP_USER, 0);
     dialog_ = nullptr;
-    panel1_ = image_ = title_ = description_ = speed_ = stretch_ = proportional_ = sound_ = autoPreview_ = monitors_ = nullptr;
+    panel1_ = image_ = title_ = description_ = speed_ = monitors_ = nullptr;
     controls_.clear();
     DestroyWindow(dialog);
     PostQuitMessage(0);

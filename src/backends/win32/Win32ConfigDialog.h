@@ -84,10 +84,6 @@ private:
     HWND title_ = nullptr;
     HWND description_ = nullptr;
     HWND speed_ = nullptr;
-    HWND stretch_ = nullptr;
-    HWND proportional_ = nullptr;
-    HWND sound_ = nullptr;
-    HWND autoPreview_ = nullptr;
     HWND monitors_ = nullptr;
 };
 

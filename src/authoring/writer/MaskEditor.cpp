@@ -1,4 +1,4 @@
-#include "authoring/MaskEditor.h"
+#include "authoring/writer/MaskEditor.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "authoring/SceneFiles.h"
+#include "authoring/reader/SceneFiles.h"
 
 #include "platform/FileSystem.h"
 

@@ -1,8 +1,9 @@
-#include "authoring/SceneIniNames.h"
+#include "authoring/reader/SceneIniNames.h"
 
 #include <algorithm>
 #include <cctype>
 
+#include "authoring/writer/RecordFields.h"
 #include "platform/IniFile.h"
 
 namespace calmora {
@@ -10,10 +11,13 @@ namespace {
 
 const std::vector<std::string> kSceneKeys = {"Title",     "Description", "Picture",      "Mask",   "Thumbnail",
                                              "SoundName", "WaveRecords", "SoundEntries", "Trailer"};
-const std::vector<std::string> kWaveKeys = {"Amplitude",  "WaveCount",   "Speed",      "Direction", "HorzRipple",
-                                            "VertRipple", "Perspective", "Reflection", "Period",    "Jitter"};
-const std::vector<std::string> kWeatherKeys = {"Kind", "Count", "SpeedIndex", "Angle", "DropLength", "Opacity"};
-const std::vector<std::string> kSoundKeys = {"File", "Name", "PlayMode", "MinInterval", "MaxInterval"};
+
+// `before` and then the names of a record's fields.
+template <class Record>
+std::vector<std::string> KeysOf(std::span<const RecordField<Record>> fields, std::vector<std::string> before = {}) {
+    for (const RecordField<Record>& field : fields) before.emplace_back(field.Info.Name);
+    return before;
+}
 
 size_t EditDistance(const std::string& a, const std::string& b) {
     std::vector<size_t> previous(b.size() + 1);
@@ -45,8 +49,8 @@ std::optional<std::vector<std::string>> KnownKeysOf(const std::string& section) 
     for (const std::string& known : KnownSections()) {
         if (!EqualsIgnoreCase(known, section)) continue;
         if (known == "Scene") return kSceneKeys;
-        if (known == "Weather") return kWeatherKeys;
-        return known.rfind("Wave", 0) == 0 ? kWaveKeys : kSoundKeys;
+        if (known == "Weather") return KeysOf(WeatherFields());
+        return known.rfind("Wave", 0) == 0 ? KeysOf(WaveFields()) : KeysOf(SoundFields(), {"File", "Name"});
     }
     return std::nullopt;
 }

@@ -1,4 +1,4 @@
-#include "authoring/MaskEncoder.h"
+#include "authoring/writer/MaskEncoder.h"
 
 #include <cstdio>
 

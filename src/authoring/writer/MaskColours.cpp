@@ -1,4 +1,4 @@
-#include "authoring/MaskColours.h"
+#include "authoring/writer/MaskColours.h"
 
 #include <algorithm>
 #include <cstdio>

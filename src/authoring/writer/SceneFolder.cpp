@@ -1,7 +1,8 @@
-#include "authoring/SceneFolder.h"
+#include "authoring/writer/SceneFolder.h"
 
 #include <cstdio>
 
+#include "authoring/writer/RecordFields.h"
 #include "platform/Cp1252.h"
 #include "scene/uCommonConst.h"
 
@@ -9,6 +10,14 @@ namespace calmora {
 namespace {
 
 std::string Text(const std::string& cp1252) { return EscapeText(Cp1252ToUtf8(cp1252)); }
+
+// "Key=value" lines of every field of a record, in the table's order.
+template <class Record>
+std::string Keys(const Record& record, std::span<const RecordField<Record>> fields) {
+    std::string lines;
+    for (const RecordField<Record>& field : fields) lines += std::string(field.Info.Name) + "=" + std::to_string(field.Get(record)) + "\n";
+    return lines;
+}
 
 }  // namespace
 
@@ -46,24 +55,16 @@ std::string SceneIniText(const ProjectFileData& p, const std::vector<bool>& hasC
     for (int r = 0; r < p.WaveRecordCount && r < 4; ++r) {
         const TWaveParam& w = p.Waves[static_cast<size_t>(r)];
         ini += "\n[Wave" + std::to_string(r + 1) + "]\n";
-        ini += "Amplitude=" + std::to_string(w.Amplitude) + "\nWaveCount=" + std::to_string(w.WaveCount) +
-               "\nSpeed=" + std::to_string(w.Speed) + "\nDirection=" + std::to_string(w.Direction) +
-               "\nHorzRipple=" + std::to_string(w.HorzRipple) + "\nVertRipple=" + std::to_string(w.VertRipple) +
-               "\nPerspective=" + std::to_string(w.Perspective) + "\nReflection=" + std::to_string(w.Reflection) +
-               "\nPeriod=" + std::to_string(w.Period) + "\nJitter=" + std::to_string(w.Jitter) + "\n";
+        ini += Keys(w, WaveFields());
     }
-    const TWeatherParam& wp = p.Weather;
-    ini += "\n[Weather]\nKind=" + std::to_string(wp.Kind) + "\nCount=" + std::to_string(wp.Count) +
-           "\nSpeedIndex=" + std::to_string(wp.SpeedIndex) + "\nAngle=" + std::to_string(wp.Angle) +
-           "\nDropLength=" + std::to_string(wp.DropLength) + "\nOpacity=" + std::to_string(wp.Opacity) + "\n";
+    ini += "\n[Weather]\n" + Keys(p.Weather, WeatherFields());
     if (p.HasSoundEntries) {
         for (int i = 0; i < kSoundSlots; ++i) {
             const TSoundEntry& e = p.Sounds[static_cast<size_t>(i)];
             if (e.IsEmpty()) break;
             ini += "\n[Sound" + std::to_string(i + 1) + "]\n";
             if (static_cast<size_t>(i) < hasClip.size() && hasClip[static_cast<size_t>(i)]) ini += "File=" + ClipFileName(i) + "\n";
-            ini += "Name=" + Text(e.Name()) + "\nPlayMode=" + std::to_string(e.PlayMode) +
-                   "\nMinInterval=" + std::to_string(e.MinInterval) + "\nMaxInterval=" + std::to_string(e.MaxInterval) + "\n";
+            ini += "Name=" + Text(e.Name()) + "\n" + Keys(e, SoundFields());
         }
     }
     return ini;

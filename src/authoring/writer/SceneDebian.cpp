@@ -1,4 +1,4 @@
-#include "authoring/SceneDebian.h"
+#include "authoring/writer/SceneDebian.h"
 
 #include <cctype>
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "authoring/ProjectWriter.h"
+#include "authoring/writer/ProjectWriter.h"
 #include "platform/Zip.h"
 
 namespace calmora {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "authoring/SceneIni.h"
+#include "authoring/reader/SceneIni.h"
 #include "platform/Zip.h"
 
 namespace calmora {

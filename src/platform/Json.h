@@ -1,4 +1,4 @@
-// A small JSON writer for the tool's reports.
+// A small JSON writer for the tool's reports and the studio's field table.
 #pragma once
 #include <cstdint>
 #include <string>

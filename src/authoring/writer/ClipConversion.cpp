@@ -1,4 +1,4 @@
-#include "authoring/ClipConversion.h"
+#include "authoring/writer/ClipConversion.h"
 
 #include <algorithm>
 #include <cmath>

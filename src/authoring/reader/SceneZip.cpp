@@ -1,4 +1,4 @@
-#include "authoring/SceneZip.h"
+#include "authoring/reader/SceneZip.h"
 
 #include <algorithm>
 

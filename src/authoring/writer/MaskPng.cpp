@@ -1,4 +1,4 @@
-#include "authoring/MaskPng.h"
+#include "authoring/writer/MaskPng.h"
 
 #include <stdexcept>
 #include <string>

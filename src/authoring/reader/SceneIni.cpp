@@ -1,15 +1,16 @@
-#include "authoring/SceneIni.h"
+#include "authoring/reader/SceneIni.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <string>
 
-#include "authoring/ClipConversion.h"
-#include "authoring/MaskColours.h"
-#include "authoring/MaskEncoder.h"
-#include "authoring/Png.h"
-#include "authoring/SceneIniNames.h"
+#include "authoring/writer/ClipConversion.h"
+#include "authoring/writer/MaskColours.h"
+#include "authoring/writer/MaskEncoder.h"
+#include "authoring/reader/Png.h"
+#include "authoring/writer/RecordFields.h"
+#include "authoring/reader/SceneIniNames.h"
 #include "platform/Cp1252.h"
 #include "platform/FileSystem.h"
 #include "platform/IniFile.h"
@@ -145,6 +146,14 @@ public:
             Fail(section, key, std::to_string(*value) + " is outside " + std::to_string(lo) + ".." + std::to_string(hi));
         }
         return *value;
+    }
+
+    // Every field of a record from its section, in the table's order; a missing key is 0.
+    template <class Record>
+    void ReadRecord(const std::string& section, Record& record, std::span<const RecordField<Record>> fields) const {
+        for (const RecordField<Record>& field : fields) {
+            field.Set(record, Int(section, std::string(field.Info.Name), 0, field.Info.Stored.Min, field.Info.Stored.Max));
+        }
     }
 
     std::string Text(const std::string& section, const std::string& key) const {
@@ -301,22 +310,15 @@ AuthoredScene ReadAuthoredScene(const SceneFiles& files, const std::string& iniP
     for (int r = 0; r < 4; ++r) {
         const std::string s = "Wave" + std::to_string(r + 1);
         TWaveParam& w = p.Waves[static_cast<size_t>(r)];
-        w.Amplitude = reader.Int(s, "Amplitude", 0);
-        w.WaveCount = reader.Int(s, "WaveCount", 0);
-        w.Speed = reader.Int(s, "Speed", 0);
-        w.Direction = reader.Int(s, "Direction", 0);
-        w.HorzRipple = static_cast<uint8_t>(reader.Int(s, "HorzRipple", 0, 0, 255));
-        w.VertRipple = static_cast<uint8_t>(reader.Int(s, "VertRipple", 0, 0, 255));
-        w.Perspective = static_cast<uint8_t>(reader.Int(s, "Perspective", 0, 0, 255));
-        w.Reflection = static_cast<uint8_t>(reader.Int(s, "Reflection", 0, 0, 255));
-        w.Period = reader.Int(s, "Period", 0);
-        w.Jitter = reader.Int(s, "Jitter", 0);
+        reader.ReadRecord(s, w, WaveFields());
         if (r >= p.WaveRecordCount) {
             if (reader.Ini().HasSection(s)) reader.Fail("Scene", "WaveRecords", "[" + s + "] lies beyond the records stored");
             w = TWaveParam{};
         }
-        if ((regions & (1u << r)) != 0 && w.Period <= 0) {
-            reader.Fail(s, "Period", "must be greater than 0: the mask uses region " + std::to_string(r + 1));
+        for (const RecordField<TWaveParam>& field : WaveFields()) {
+            if (field.Info.PositiveWhereUsed && (regions & (1u << r)) != 0 && field.Get(w) <= 0) {
+                reader.Fail(s, std::string(field.Info.Name), "must be greater than 0: the mask uses region " + std::to_string(r + 1));
+            }
         }
         if ((regions & (1u << r)) != 0 && w.Jitter == 0) {
             const std::string still = ": the water of region " + std::to_string(r + 1) + " will not move";
@@ -329,18 +331,13 @@ AuthoredScene ReadAuthoredScene(const SceneFiles& files, const std::string& iniP
     }
 
     TWeatherParam& weather = p.Weather;
-    weather.Kind = reader.Int("Weather", "Kind", 0);
-    weather.Count = reader.Int("Weather", "Count", 0);
-    weather.SpeedIndex = reader.Int("Weather", "SpeedIndex", 0, 0, 20);
-    weather.Angle = reader.Int("Weather", "Angle", 0);
-    weather.DropLength = reader.Int("Weather", "DropLength", 0);
-    weather.Opacity = reader.Int("Weather", "Opacity", 0, 0, 10);
-    if (weather.Kind < 0 || weather.Kind > 2) {
+    reader.ReadRecord("Weather", weather, WeatherFields());
+    if (weather.Kind < kWeatherNone || weather.Kind > kWeatherRain) {
         reader.Warn("Weather", "Kind", std::to_string(weather.Kind) + " is neither 0 (none), 1 (snow) nor 2 (rain): no weather will be seen");
-    } else if (weather.Kind == 2) {
+    } else if (weather.Kind == kWeatherRain) {
         if (weather.Count <= 0) reader.Warn("Weather", "Count", std::to_string(weather.Count) + " drops: no rain will be seen");
         if (weather.DropLength == 0) reader.Warn("Weather", "DropLength", "0 draws drops of no length: no rain will be seen");
-    } else if (weather.Kind == 1 && weather.Count <= 0) {
+    } else if (weather.Kind == kWeatherSnow && weather.Count <= 0) {
         reader.Warn("Weather", "Count", std::to_string(weather.Count) + " flakes: no snow will be seen");
     }
 
@@ -382,9 +379,7 @@ AuthoredScene ReadAuthoredScene(const SceneFiles& files, const std::string& iniP
         if (name.empty()) reader.Fail(s, "File", "a sound needs a File (or at least a Name)");
         if (name.size() > 255) reader.Fail(s, "Name", "longer than 255 characters");
         e.SetName(name);
-        e.PlayMode = reader.Int(s, "PlayMode", 0);
-        e.MinInterval = reader.Int(s, "MinInterval", 0);
-        e.MaxInterval = reader.Int(s, "MaxInterval", 0);
+        reader.ReadRecord(s, e, SoundFields());
         scene.Clips.push_back(std::move(clip));
     }
     scene.Warnings = reader.TakeWarnings();

@@ -1,4 +1,4 @@
-#include "authoring/ProjectWriter.h"
+#include "authoring/writer/ProjectWriter.h"
 
 #include <cstring>
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "authoring/ProjectWriter.h"
-#include "authoring/SceneFiles.h"
+#include "authoring/writer/ProjectWriter.h"
+#include "authoring/reader/SceneFiles.h"
 
 namespace calmora {
 

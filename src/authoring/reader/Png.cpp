@@ -1,4 +1,4 @@
-#include "authoring/Png.h"
+#include "authoring/reader/Png.h"
 
 #include <algorithm>
 #include <cstdio>
