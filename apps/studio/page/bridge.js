@@ -104,7 +104,7 @@ export class Bridge {
   sound(index, field) { return this.module._studio_sound(index, field); }
   setSound(index, field, value) { return this.module._studio_set_sound(index, field, value) === 1; }
   fieldTable() {
-    if (!this.fields) this.fields = JSON.parse(temporaryFieldTable());
+    if (!this.fields) this.fields = JSON.parse(this.text(this.module._studio_field_table()));
     return this.fields;
   }
 
@@ -162,31 +162,3 @@ export async function loadStudio() {
   return studio;
 }
 
-// TEMPORARY until the module exports studio_field_table(): its JSON, written out here.
-function temporaryFieldTable() {
-  return `{"Wave":[{"Name":"Amplitude","Label":"Amplitude","Kind":"number","Min":-2147483648,"Max":2147483647,"SliderMin":0,"SliderMax":50,"Default":4},
-    {"Name":"WaveCount","Label":"Wave count","Kind":"number","Min":-2147483648,"Max":2147483647,"SliderMin":0,"SliderMax":100,"Default":14},
-    {"Name":"Speed","Label":"Speed","Kind":"number","Min":-2147483648,"Max":2147483647,"SliderMin":0,"SliderMax":100,"Default":12},
-    {"Name":"Direction","Label":"Crests travel down","Kind":"flag","Min":0,"Max":255,"Default":1},
-    {"Name":"HorzRipple","Label":"Sideways ripple","Kind":"flag","Min":0,"Max":255,"Default":0},
-    {"Name":"VertRipple","Label":"Vertical ripple","Kind":"flag","Min":0,"Max":255,"Default":1},
-    {"Name":"Perspective","Label":"Perspective","Kind":"flag","Min":0,"Max":255,"Default":1},
-    {"Name":"Reflection","Label":"Reflection","Kind":"flag","Min":0,"Max":255,"Default":0},
-    {"Name":"Period","Label":"Period","Kind":"number","Min":1,"Max":2147483647,"SliderMin":1,"SliderMax":720,"Default":360},
-    {"Name":"Jitter","Label":"Jitter","Kind":"number","Min":-2147483648,"Max":2147483647,"SliderMin":0,"SliderMax":40,"Default":0}],
-    "Weather":[{"Name":"Kind","Label":"Kind","Kind":"choice","Choices":[{"Value":0,"Label":"none"},
-    {"Value":1,"Label":"snow"},
-    {"Value":2,"Label":"rain"}]},
-    {"Name":"Count","Label":"Count","Kind":"number","Min":-2147483648,"Max":2147483647,"SliderMin":0,"SliderMax":1000},
-    {"Name":"SpeedIndex","Label":"Speed","Kind":"number","Min":0,"Max":20,"SliderMin":0,"SliderMax":20},
-    {"Name":"Angle","Label":"Angle (rain)","Kind":"number","Min":-2147483648,"Max":2147483647,"SliderMin":0,"SliderMax":180},
-    {"Name":"DropLength","Label":"Drop length","Kind":"number","Min":-2147483648,"Max":2147483647,"SliderMin":0,"SliderMax":60},
-    {"Name":"Opacity","Label":"Opacity","Kind":"number","Min":0,"Max":10,"SliderMin":0,"SliderMax":10}],
-    "Sound":[{"Name":"PlayMode","Label":"Play mode","Kind":"choice","Choices":[{"Value":0,"Label":"loop from the start"},
-    {"Value":1,"Label":"random waits (min to max s)"},
-    {"Value":2,"Label":"every min s"}]},
-    {"Name":"MinInterval","Label":"Min interval (s)","Kind":"number","Min":0,"Max":2147483647},
-    {"Name":"MaxInterval","Label":"Max interval (s)","Kind":"number","Min":0,"Max":2147483647}],
-    "WeatherKinds":{"None":0,"Snow":1,"Rain":2},
-    "PlayModes":{"Loop":0,"RandomWaits":1,"FixedInterval":2}}`;
-}
