@@ -27,6 +27,7 @@ Module& State() {
 }
 
 calmora::StudioSession& Session() { return State().Session; }
+calmora::SceneDocument& Document() { return Session().Document(); }
 calmora::MaskEditor& Mask() { return Document().Mask(); }
 
 std::vector<uint8_t> Bytes(const uint8_t* data, int size) {
