@@ -56,15 +56,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     WriteText(path, text);
     const UserSettings read = ReadSettings(path);
     FUZZ_CHECK(read.Speed == first.ReadInteger(kSettingsSection, "Speed", 100), "Speed read differently");
+    // Monitors is one of 0 (the primary only), 1 (each monitor, the default) and 2 (spanned).
+    const int32_t monitors = first.ReadInteger(kSettingsSection, "Monitors", 1);
+    FUZZ_CHECK(read.Monitors == (monitors >= 0 && monitors <= 2 ? monitors : 1), "Monitors read differently");
     UserSettings chosen;
     chosen.Speed = read.Speed == 240 ? 45 : 240;
     chosen.Stretch = !read.Stretch;
     chosen.Proportional = !read.Proportional;
     chosen.Sound = !read.Sound;
+    chosen.Monitors = (read.Monitors + 1) % 3;
     WriteSettings(path, chosen);
     const UserSettings back = ReadSettings(path);
     FUZZ_CHECK(back.Speed == chosen.Speed && back.Stretch == chosen.Stretch && back.Proportional == chosen.Proportional &&
-                   back.Sound == chosen.Sound,
+                   back.Sound == chosen.Sound && back.Monitors == chosen.Monitors,
                "the settings written do not read back");
     IniFile after;
     FUZZ_CHECK(after.LoadFromFile(path), "the settings file cannot be read back");

@@ -245,7 +245,7 @@ int main(int argc, char** argv) {
             std::string text;
             ReadWholeFile(path, text);
             ini.Add("settings-default", text);
-            ini.Add("settings-edited", "; edited by hand\n[Other]\nKey=1\n[config]\nspeed = 65\nStretch=yes\nSound=0x0\nProportional=$1\n");
+            ini.Add("settings-edited", "; edited by hand\n[Other]\nKey=1\n[config]\nspeed = 65\nStretch=yes\nSound=0x0\nProportional=$1\nmonitors = 2\n");
             fs::remove(path);
         }
         ini.Add("object0", ObjectText(0, false));

@@ -20,6 +20,18 @@ const Option kProportional{
     .Name = "--proportional",
     .Help = "with --fit, keep the picture's proportions",
 };
+const Option kSpeed{
+    .Name = "--speed",
+    .Kind = ValueKind::Number,
+    .Placeholder = "PCT",
+    .Help = "the animation's speed in percent (100)",
+};
+const Option kSeed{
+    .Name = "--seed",
+    .Kind = ValueKind::Number,
+    .Placeholder = "S",
+    .Help = "the seed of the random numbers (1); the same seed gives the same frames",
+};
 const Option kNoWeather{
     .Name = "--no-weather",
     .Help = "leave out the scene's rain or snow",
@@ -72,16 +84,10 @@ Command Render() {
                  .Kind = ValueKind::Number,
                  .Placeholder = "MS",
                  .Help = "milliseconds of the fake clock from one frame to the next (32)"},
-                {.Name = "--speed",
-                 .Kind = ValueKind::Number,
-                 .Placeholder = "PCT",
-                 .Help = "the animation's speed in percent (100)"},
+                kSpeed,
                 kFit,
                 kProportional,
-                {.Name = "--seed",
-                 .Kind = ValueKind::Number,
-                 .Placeholder = "S",
-                 .Help = "the seed of the random numbers (1); the same seed gives the same frames"},
+                kSeed,
                 kNoWeather,
                 {.Name = "--gif",
                  .Kind = ValueKind::Text,
@@ -111,6 +117,55 @@ Command Bench() {
         .Summary = "time a frame against a plain frame copy",
         .Details = "Prints one JSON object: Width, Height, Frames, StepMsMedian, MemcpyMsMedian and Ratio. "
                    "Nothing is written.",
+    };
+}
+
+Command Video() {
+    return {
+        .Name = "video",
+        .Positionals = {kShownScene},
+        .Options =
+            {
+                {.Name = "--out",
+                 .Short = "-o",
+                 .Kind = ValueKind::Text,
+                 .Placeholder = "OUT",
+                 .Required = true,
+                 .Help = "the video: OUT.webm (VP9) or OUT.mp4 (H.264)"},
+                kFit,
+                kProportional,
+                {.Name = "--fps",
+                 .Kind = ValueKind::Number,
+                 .Placeholder = "N",
+                 .Min = 1,
+                 .Help = "frames a second, 1 to 120 (30); the clock steps whole milliseconds, the nearest to a frame"},
+                kSpeed,
+                {.Name = "--max-seconds",
+                 .Kind = ValueKind::Number,
+                 .Placeholder = "S",
+                 .Min = 1,
+                 .Help = "the longest loop to make (60)"},
+                {.Name = "--seconds",
+                 .Kind = ValueKind::Number,
+                 .Placeholder = "S",
+                 .Min = 1,
+                 .Help = "instead of a loop, a plain recording of S seconds: render's frames from the first"},
+                kSeed,
+                kNoWeather,
+                {.Name = "--quality",
+                 .Kind = ValueKind::Number,
+                 .Placeholder = "Q",
+                 .Help = "constant quality from 0 (smallest file) to 100 (best picture) (60)"},
+            },
+        .Summary = "write a seamless video loop (or a plain recording)",
+        .Details = "Runs the scene on a fake clock, as render does, and encodes the frames at a constant frame rate "
+                   "and quality with no sound: VP9 in WebM, or H.264 in MP4. By default the video loops without a "
+                   "seam: its length is a whole period of every wave the mask uses, at most --max-seconds, the "
+                   "clock's step moved a little where that is needed (said on stderr with the loop's length); snow "
+                   "and rain, which never repeat, fade from the loop's end into its start over a second. An odd "
+                   "--fit is rounded down to even; a scene of odd width or height loses its last column or row. On a terminal a bar shows the frames done and "
+                   "the time left. --quality Q sets one quantiser for every frame: VP9's 63 - 0.63 Q (the key frame's a third "
+                   "of it, so that the loop's start does not stand out), H.264's 51 - 0.51 Q.",
     };
 }
 
@@ -208,9 +263,9 @@ const Tool& CalmoraTool() {
     static const Tool tool{
         .Name = "calmora",
         .Summary = "the scene author's and tester's tool",
-        .Commands = {Info(), Extract(), Render(), Bench(), Pack(), Unpack(), DemoScene(), Studio()},
-        .Notes = "SCENE is a project file or any file with a scene package appended; info, render and bench "
-                 "also take an authoring file ending in .ini.",
+        .Commands = {Info(), Extract(), Render(), Bench(), Video(), Pack(), Unpack(), DemoScene(), Studio()},
+        .Notes = "SCENE is a project file or any file with a scene package appended; info, render, bench and "
+                 "video also take an authoring file ending in .ini.",
         .ExitCodes =
             {
                 {0, "success"},

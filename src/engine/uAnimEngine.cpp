@@ -49,6 +49,12 @@ void SetPace(Particles& particles, int32_t elapsed, int32_t speedPercent, const 
 
 }  // namespace
 
+int64_t PhaseAdvance(const TWaveParam& wave, int32_t elapsedMs, int32_t speedPercent) {
+    // The product is formed in 64 bits: in 32 it overflows after a pause of a few days.
+    const int64_t product = static_cast<int64_t>(wave.Speed) * elapsedMs;
+    return Nearest(static_cast<double>(product) / 50.0 * speedPercent / 100.0);
+}
+
 TAnimEngine::TAnimEngine(TickSource& ticks)
     : ReflectionBitmap(std::make_unique<Bitmap32>()),
       Output(std::make_unique<Bitmap32>()),
@@ -236,9 +242,7 @@ void TAnimEngine::Step() {
 
     for (size_t r = 0; r < kRegionCount; ++r) {
         const TWaveParam& w = *Waves[r];
-        // The product is formed in 64 bits: in 32 it overflows after a pause of a few days.
-        const int64_t product = static_cast<int64_t>(w.Speed) * elapsed;
-        const int64_t d = Nearest(static_cast<double>(product) / 50.0 * SpeedPercent / 100.0);
+        const int64_t d = PhaseAdvance(w, elapsed, SpeedPercent);
         int64_t next = 0;
         if (__builtin_add_overflow(Phase[r], w.Direction != 0 ? d : -d, &next)) next = Phase[r];
         Phase[r] = next;

@@ -20,6 +20,10 @@ class TRain;
 class JitteredWater;
 class WaterRuns;
 
+// How far a wave's phase moves (degrees, before the wave's direction is applied) in one step that
+// follows `elapsedMs` of the clock at `speedPercent`. A video loop plans with the very same value.
+int64_t PhaseAdvance(const TWaveParam& wave, int32_t elapsedMs, int32_t speedPercent);
+
 class TAnimEngine {
 public:
     // Time comes from `ticks`; chance from the process-wide generator.

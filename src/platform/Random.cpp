@@ -11,6 +11,8 @@ uint32_t g_fixedSeed = 1;
 
 void RandSeed(uint32_t seed) { g_seed = seed; }
 
+uint32_t CurrentRandSeed() { return g_seed; }
+
 int32_t Random(int32_t n) {
     g_seed = g_seed * 134775813u + 1u;
     if (n <= 0) return 0;

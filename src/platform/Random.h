@@ -6,6 +6,8 @@
 namespace calmora {
 
 void RandSeed(uint32_t seed);
+// The generator's state, which RandSeed puts back: two runs can share the one generator in turns.
+uint32_t CurrentRandSeed();
 // Uniform integer from 0 to n - 1; 0 when n <= 0.
 int32_t Random(int32_t n);
 // Seeds from the clock, or from the seed fixed by SetFixedSeed (tests and rendering tools).

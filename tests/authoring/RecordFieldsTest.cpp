@@ -68,8 +68,24 @@ TEST(RecordFields, ANewlyPaintedRegionMovesWithSmallWavesGrowingTowardsTheViewer
     EXPECT_EQ(w.HorzRipple + w.Reflection + w.Jitter, 0);
 }
 
+// The JSON without its layout: line breaks with their indent, and the space after a key's colon.
+std::string Compact(const std::string& json) {
+    std::string out;
+    for (size_t i = 0; i < json.size(); ++i) {
+        if (json[i] == '\n') {
+            while (i + 1 < json.size() && json[i + 1] == ' ') ++i;
+        } else if (json[i] == ':' && i > 0 && json[i - 1] == '"' && i + 1 < json.size() && json[i + 1] == ' ') {
+            out += ':';
+            ++i;
+        } else {
+            out += json[i];
+        }
+    }
+    return out;
+}
+
 TEST(RecordFields, ThePagesJsonNamesEveryFieldWithItsNumberRangeAndChoices) {
-    const std::string json = FieldTableJson();
+    const std::string json = Compact(FieldTableJson());
     EXPECT_EQ(json.find("{\"Wave\":[{\"Name\":\"Amplitude\",\"Label\":\"Amplitude\",\"Kind\":\"number\""), 0u) << json;
     EXPECT_NE(json.find("{\"Name\":\"Period\",\"Label\":\"Period\",\"Kind\":\"number\",\"Min\":1,\"Max\":2147483647,"
                         "\"SliderMin\":1,\"SliderMax\":720,\"Default\":360}"),

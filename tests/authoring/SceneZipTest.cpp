@@ -85,7 +85,7 @@ TEST_F(SceneZip, ErrorsNameTheArchiveAndTheFileInIt) {
         {"missing file", withMask("gone.png"), "cannot read lake.zip/Demo/gone.png"},
         {"outside the archive", withMask("../../../etc/hostname"), "cannot read"},
         {"absolute", withMask("/etc/hostname"), "cannot read /etc/hostname"},
-        {"a picture for a mask", withMask("picture.jpg"), "lake.zip/Demo/picture.jpg"},
+        {"a picture for a mask", withMask("lake.jpg"), "lake.zip/Demo/lake.jpg: Not a PNG file"},
     };
     for (const Case& c : cases) {
         try {

@@ -2,6 +2,10 @@
 // the dialogs' drop-down: every row reaches each of them (or is kept out on purpose).
 #include <gtest/gtest.h>
 
+#include <regex>
+#include <string>
+#include <vector>
+
 #include "config/OptionFlags.h"
 #include "config/Settings.h"
 #include "host/ConfigLayout.h"
@@ -57,11 +61,14 @@ TEST(SettingsTable, EveryRowIsWrittenReadAndTakenAsAFlag) {
 
 TEST(SettingsTable, TheOptionFileHoldsExactlyTheRowsMeantForIt) {
     const std::string xml = XScreenSaverOptionFile("lake");
-    for (const SettingInfo& info : SettingsTable) {
-        const std::string id = "id=\"" + FlagOf(info).substr(2) + "\"";
-        EXPECT_EQ(xml.find(id) != std::string::npos, info.InOptionFile) << info.Key;
+    std::vector<std::string> ids;
+    const std::regex id("id=\"([^\"]*)\"");
+    for (auto match = std::sregex_iterator(xml.begin(), xml.end(), id); match != std::sregex_iterator(); ++match) {
+        ids.push_back((*match)[1]);
     }
-    // XScreenSaver runs one hack per screen: the monitors mean nothing there.
+    // XScreenSaver runs one hack per screen: the monitors mean nothing there. The frame rate is
+    // XScreenSaver's own option.
+    EXPECT_EQ(ids, (std::vector<std::string>{"speed", "stretch", "proportional", "sound", "showfps"}));
     EXPECT_FALSE(SettingOf("Monitors").InOptionFile);
 }
 

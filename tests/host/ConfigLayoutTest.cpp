@@ -1,16 +1,66 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "host/ConfigLayout.h"
 #include "host/FConfig.h"
 
 namespace calmora {
 namespace {
 
-TEST(ConfigLayout, ThePreviewSizeIsTheImagesBox) {
+// The greys a person sees in the dialog at 96 DPI, painted from the layout as the dialogs paint
+// it: the dialog's grey, then each panel in table order, its ground and then its shapes (a frame in
+// the pen's grey around an inside in the brush's). The preview picture covers its box.
+constexpr int kPicture = -1;
+class PaintedDialog {
+public:
+    PaintedDialog() : greys_(static_cast<size_t>(kConfigClientWidth * kConfigClientHeight), GroundOf(ConfigItem::Client)) {
+        for (const ControlPlace& place : kConfigControls) {
+            const LayoutBox box = BoxInClient(place.Item);
+            if (IsPanel(place.Item)) Fill(box, GroundOf(place.Item));
+            for (const LayoutShape& shape : kConfigShapes) {
+                if (shape.Panel != place.Item) continue;
+                const LayoutBox at{box.Left + shape.Box.Left, box.Top + shape.Box.Top, shape.Box.Width, shape.Box.Height};
+                if (shape.Brush != kNoFill) Fill(at, shape.Brush);
+                Fill({at.Left, at.Top, at.Width, 1}, shape.Pen);
+                Fill({at.Left, at.Top + at.Height - 1, at.Width, 1}, shape.Pen);
+                Fill({at.Left, at.Top, 1, at.Height}, shape.Pen);
+                Fill({at.Left + at.Width - 1, at.Top, 1, at.Height}, shape.Pen);
+            }
+            if (place.Item == ConfigItem::PreviewImage) Fill(box, kPicture);
+        }
+    }
+    // The grey at a point of the client area; kPicture on the preview picture.
+    int At(int x, int y) const { return greys_[static_cast<size_t>(y * kConfigClientWidth + x)]; }
+
+private:
+    static bool IsPanel(ConfigItem item) {
+        return item == ConfigItem::Panel1 || item == ConfigItem::Panel2 || item == ConfigItem::Panel3 || item == ConfigItem::Panel4;
+    }
+    void Fill(const LayoutBox& box, int grey) {
+        for (int y = std::max(box.Top, 0); y < std::min(box.Top + box.Height, kConfigClientHeight); ++y) {
+            for (int x = std::max(box.Left, 0); x < std::min(box.Left + box.Width, kConfigClientWidth); ++x) {
+                greys_[static_cast<size_t>(y * kConfigClientWidth + x)] = grey;
+            }
+        }
+    }
+    std::vector<int> greys_;
+};
+
+TEST(ConfigLayout, ThePreviewIsTheImagesBoxFramedInsideTheClientArea) {
     EXPECT_EQ(TfmCOnfig::kPreviewWidth, 243);
     EXPECT_EQ(TfmCOnfig::kPreviewHeight, 180);
-    EXPECT_EQ(PlaceOf(ConfigItem::PreviewImage).Box.Width, TfmCOnfig::kPreviewWidth);
-    EXPECT_EQ(PlaceOf(ConfigItem::PreviewImage).Box.Height, TfmCOnfig::kPreviewHeight);
+    // 243 x 180 at (25, 26), well inside the 397 x 322 client area.
+    const PaintedDialog dialog;
+    for (const auto& [x, y] : {std::pair{25, 26}, {267, 26}, {25, 205}, {267, 205}}) {
+        EXPECT_EQ(dialog.At(x, y), kPicture) << x << "," << y;
+    }
+    // The frame's light grey shows on every side of the picture.
+    for (const auto& [x, y] : {std::pair{24, 100}, {268, 100}, {100, 25}, {100, 206}}) {
+        EXPECT_EQ(dialog.At(x, y), 248) << x << "," << y;
+    }
 }
 
 TEST(ConfigLayout, BoxesInTheClientAreaAddTheParentsOffsets) {
@@ -44,12 +94,34 @@ TEST(ConfigLayout, EveryControlFitsInItsParent) {
     }
 }
 
-TEST(ConfigLayout, PanelsHaveTheirGround) {
-    EXPECT_EQ(GroundOf(ConfigItem::Panel1), 240);
-    EXPECT_EQ(GroundOf(ConfigItem::Panel4), 248);
-    EXPECT_EQ(GroundOf(ConfigItem::Panel2), 255);
-    EXPECT_EQ(GroundOf(ConfigItem::Panel3), 255);
-    EXPECT_EQ(GroundOf(ConfigItem::Ok), kConfigDialogGrey);
+// The greys of the design, each where a person sees it.
+TEST(ConfigLayout, ThePanelsShowTheDesignsGreys) {
+    const PaintedDialog dialog;
+    const struct {
+        const char* What;
+        int X, Y;
+        int Grey;
+    } seen[] = {
+        {"the dialog's ground", 3, 3, 240},
+        {"the ground beside the OK button", 390, 260, 240},
+        {"the panel around the preview", 12, 300, 240},
+        {"the frame's silver edge", 17, 100, 192},
+        {"the frame's inside", 20, 100, 248},
+        {"the inner shadow right of the frame", 276, 100, 208},
+        {"the outer shadow right of the frame", 277, 100, 224},
+        {"the inner shadow below the frame", 100, 213, 208},
+        {"the outer shadow below the frame", 100, 214, 224},
+        {"the title's frame", 17, 230, 208},
+        {"inside the title's frame", 20, 225, 255},
+        {"inside the description's frame", 20, 290, 255},
+        {"the white panel's frame", 289, 100, 208},
+        {"inside the white panel", 291, 100, 255},
+        {"the line above Auto Preview", 300, 161, 208},
+        {"beside the line above Auto Preview", 292, 161, 255},
+    };
+    for (const auto& s : seen) EXPECT_EQ(dialog.At(s.X, s.Y), s.Grey) << s.What << " at " << s.X << "," << s.Y;
+    // A control that is no panel shows the dialog's ground behind it.
+    EXPECT_EQ(GroundOf(ConfigItem::Ok), 240);
 }
 
 TEST(ConfigLayout, AControlNotInTheTableIsAnError) {

@@ -79,7 +79,7 @@ wait_for test -s "$WORK/window-id" || fail "the test window was not made"
 id=$(head -1 "$WORK/window-id")
 /usr/libexec/xscreensaver/calmora-demo -window-id "$id" >"$WORK/hack.log" 2>&1 &
 hack=$!; PIDS+=($hack)
-motion "$HELPER" 0 0 320 240 0
+motion "$HELPER" 0 0 320 240 0 || fail "the installed hack drew no motion in its window alone: inside=$INSIDE outside=$OUTSIDE: $(cat "$WORK/hack.log")"
 [ "$INSIDE" -gt 0 ] || fail "the installed hack drew no motion: $(cat "$WORK/hack.log")"
 alive $hack || fail "the installed hack ended: $(cat "$WORK/hack.log")"
 kill -TERM $hack

@@ -67,9 +67,25 @@ expect_exit 2 "$CALMORA" pack "$scene" --name lake -o "$WORK/x"
 [ ! -e "$WORK/x.deb" ] || fail "a failed pack left $WORK/x.deb"
 
 echo "== lintian (the scene's copyright and changelog are its author's to add)"
-if command -v lintian >/dev/null; then
-  lintian --tag-display-limit 0 "$WORK/lake.deb" 2>/dev/null | grep -E '^[EW]: ' || true
-fi
+command -v lintian >/dev/null || fail "lintian is missing (scripts/packages.txt installs it)"
+# The package as an installed tool makes it: the Debian package of calmora installs a stripped
+# player, where the build tree's keeps its symbols.
+prefix=$WORK/prefix/usr
+mkdir -p "$prefix/bin" "$prefix/lib/calmora"
+cp "$CALMORA" "$prefix/bin/calmora"
+strip -o "$prefix/lib/calmora/calmora-player" "$(dirname "$CALMORA")/calmora-player"
+cp "$(dirname "$CALMORA")/calmora-player.depends" "$prefix/lib/calmora/"
+"$prefix/bin/calmora" pack "$scene" --deb --name lake -o "$WORK/installed.deb" 2>"$WORK/err" ||
+  fail "pack --deb with the installed tool failed: $(cat "$WORK/err")"
+# Exit 2 says it found errors; 1, that it could not check the package.
+code=0
+lintian --tag-display-limit 0 "$WORK/installed.deb" >"$WORK/lintian.log" 2>&1 || code=$?
+cat "$WORK/lintian.log"
+[ $code -ne 1 ] || fail "lintian could not check the package"
+# The tag of each error and warning, but for the two the README accepts.
+others=$(sed -n 's/^[EW]: [^ ]* \([^ ]*\).*/\1/p' "$WORK/lintian.log" | sort -u |
+         grep -vxE 'no-copyright-file|no-changelog' || true)
+[ -z "$others" ] || fail "lintian finds more than the copyright file and changelog the scene's author adds: $others"
 
 if [ "$(id -u)" -eq 0 ] && ! dpkg -s calmora-scene-lake >/dev/null 2>&1; then
   echo "== apt-get install and remove"

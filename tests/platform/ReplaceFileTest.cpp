@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -84,18 +85,80 @@ TEST(ReplaceFile, WhatCannotBeWrittenLeavesEverythingAsItWas) {
     EXPECT_EQ(FolderContent(dir.Path()), (std::vector<std::string>{"folder.ini", "loop1.ini", "loop2.ini"}));
 }
 
-TEST(ReplaceFile, ATemporaryNameThatIsTakenIsNotFollowed) {
-    test::TempDir dir;
-    // Links planted under every name this process could pick next would redirect a writer that
-    // follows them; the write must create a name of its own instead.
-    const std::string victim = dir / "victim";
-    ASSERT_TRUE(WriteWholeFile(victim, "untouched"));
-    for (int i = 0; i < 200; ++i) {
-        const std::string name = dir / (".s.ini." + std::to_string(ProcessId()) + "-" + std::to_string(i) + ".tmp");
-        std::filesystem::create_symlink(victim, name);
+// The number the next write's temporary name will carry. The counter is the process's own and
+// earlier tests in this process have moved it on, so a write is watched to read it off the name
+// of the file it creates.
+unsigned NextTempNumber(const test::TempDir& dir) {
+    const int watch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    EXPECT_GE(watch, 0);
+    EXPECT_GE(::inotify_add_watch(watch, dir.Path().c_str(), IN_CREATE), 0);
+    EXPECT_TRUE(ReplaceFileAtomically(dir / "probe", "probe"));
+    alignas(inotify_event) char events[4096];
+    const ssize_t n = ::read(watch, events, sizeof events);
+    ::close(watch);
+    std::filesystem::remove(dir / "probe");
+    const std::string prefix = ".probe." + std::to_string(ProcessId()) + "-";
+    for (ssize_t at = 0; at < n;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+        const std::string name = event->len > 0 ? event->name : "";
+        if (name.rfind(prefix, 0) == 0) return static_cast<unsigned>(std::stoul(name.substr(prefix.size()))) + 1;
+        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
     }
-    ReplaceFileAtomically(dir / "s.ini", "new");
-    EXPECT_EQ(ReadText(victim), "untouched");
+    ADD_FAILURE() << "the probe write created no temporary file";
+    return 0;
+}
+
+// s.ini ("old") beside a victim ("untouched"), with links to the victim planted under the
+// temporary names of the next writes of s.ini.
+class PlantedTemporaryNames : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(WriteWholeFile(victim_, "untouched"));
+        ASSERT_TRUE(WriteWholeFile(dir_ / "s.ini", "old"));
+    }
+
+    void Plant(unsigned count) {
+        const unsigned first = NextTempNumber(dir_);
+        for (unsigned i = first; i < first + count; ++i) {
+            links_.push_back(".s.ini." + std::to_string(ProcessId()) + "-" + std::to_string(i) + ".tmp");
+            std::filesystem::create_symlink(victim_, dir_ / links_.back());
+        }
+    }
+
+    // The victim is whole, each planted name is still a link to it, and the folder holds nothing else.
+    void ExpectTheVictimAndLinksUntouched() const {
+        EXPECT_EQ(ReadText(victim_), "untouched");
+        for (const std::string& name : links_) {
+            ASSERT_TRUE(std::filesystem::is_symlink(dir_ / name)) << name;
+            EXPECT_EQ(std::filesystem::read_symlink(dir_ / name), victim_) << name;
+        }
+        std::vector<std::string> names = links_;
+        names.insert(names.end(), {"s.ini", "victim"});
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(FolderContent(dir_.Path()), names);
+    }
+
+    test::TempDir dir_;
+    const std::string victim_ = dir_ / "victim";
+    std::vector<std::string> links_;
+};
+
+// Links planted under names this process is about to pick would redirect a writer that follows
+// them: each taken name is passed over and the write creates a name of its own.
+TEST_F(PlantedTemporaryNames, ATakenNameIsPassedOverNotFollowed) {
+    Plant(20);
+    EXPECT_TRUE(ReplaceFileAtomically(dir_ / "s.ini", "new"));
+    EXPECT_EQ(ReadText(dir_ / "s.ini"), "new");
+    EXPECT_FALSE(std::filesystem::is_symlink(dir_ / "s.ini"));
+    ExpectTheVictimAndLinksUntouched();
+}
+
+TEST_F(PlantedTemporaryNames, WhenEveryNameIsTakenTheWriteFailsAndNothingChanges) {
+    // Far more names than the writer tries before it gives up.
+    Plant(1000);
+    EXPECT_FALSE(ReplaceFileAtomically(dir_ / "s.ini", "new"));
+    EXPECT_EQ(ReadText(dir_ / "s.ini"), "old");
+    ExpectTheVictimAndLinksUntouched();
 }
 
 }  // namespace

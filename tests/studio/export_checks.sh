@@ -49,7 +49,7 @@ expect_scene() {
   set -- $(on_screen "${LAKE[@]}")
   lake=$(( ($3 - $1) * ($4 - $2) ))
   # Rain changes pixels everywhere: what counts is how many, not where.
-  motion "$CHECKER" "$@" $(( lake / 4 )) anywhere
+  motion "$CHECKER" "$@" $(( lake / 4 )) anywhere || fail "$label: the lake does not ripple: $INSIDE of $lake pixels changed in a second"
   echo "$label: the lake: $INSIDE of $lake pixels changed in a second"
   [ "$INSIDE" -gt $(( lake / 4 )) ] || fail "$label: the lake does not ripple"
   set -- $(on_screen "${SKY[@]}")

@@ -44,7 +44,8 @@ shot() { xwd -root -silent | /usr/bin/convert xwd:- "$1"; }
 # machine may draw few frames, and a show that has just started may still be replacing what the
 # screen showed before). Sets INSIDE and OUTSIDE (the changed pixels of the last pair) and leaves
 # the pair in $WORK/a.png and $WORK/b.png. A rectangle that is only part of what moves takes
-# "anywhere" as MOVING_OUTSIDE. Usage: motion DIFF_PROGRAM X0 Y0 X1 Y1 MIN [MOVING_OUTSIDE]
+# "anywhere" as MOVING_OUTSIDE. Fails when the wait runs out, INSIDE and OUTSIDE set all the same.
+# Usage: motion DIFF_PROGRAM X0 Y0 X1 Y1 MIN [MOVING_OUTSIDE]
 motion() {
   local diff=$1 x0=$2 y0=$3 x1=$4 y1=$5 min=$6 anywhere=${7:-} result
   local deadline=$(( $(date +%s) + WAIT_SECONDS ))
@@ -54,7 +55,7 @@ motion() {
     INSIDE=$(echo "$result" | sed -n 's/.*inside=\([0-9]*\).*/\1/p')
     OUTSIDE=$(echo "$result" | sed -n 's/.*outside=\([0-9]*\).*/\1/p')
     [ "$INSIDE" -gt "$min" ] && { [ -n "$anywhere" ] || [ "$OUTSIDE" -eq 0 ]; } && return 0
-    [ "$(date +%s)" -ge "$deadline" ] && { echo "gave up after $WAIT_SECONDS s waiting for motion: $result" >&2; return 0; }
+    [ "$(date +%s)" -ge "$deadline" ] && { echo "gave up after $WAIT_SECONDS s waiting for motion: $result" >&2; return 1; }
   done
 }
 

@@ -98,14 +98,17 @@ TEST_F(StudioServerTest, NothingOutsideTheFolderNoListingNoWriting) {
         "/empty",
         "/nothing.html",
     };
+    // Each is answered, as a file the folder does not have (an empty reply or a dropped
+    // connection would be no answer).
     for (const char* target : hostile) {
         const std::string response = Request(port_, "GET", target);
         EXPECT_EQ(response.find("SECRET-OUTSIDE"), std::string::npos) << target;
         EXPECT_EQ(response.find(".keep"), std::string::npos) << target << ": a folder is listed";
-        EXPECT_NE(StatusOf(response), 200) << target;
+        EXPECT_EQ(StatusOf(response), 404) << target;
     }
-    for (const char* method : {"PUT", "POST", "DELETE"}) {
-        EXPECT_NE(StatusOf(Request(port_, method, "/index.html")), 200) << method;
+    // Nothing is served to be written: a write finds no file.
+    for (const char* method : {"PUT", "POST", "DELETE", "PATCH"}) {
+        EXPECT_EQ(StatusOf(Request(port_, method, "/index.html")), 404) << method;
     }
     EXPECT_EQ(test::ReadText(dir_ / "site/index.html"), "<html>studio page</html>");
 }
@@ -137,7 +140,7 @@ TEST_F(StudioServerTest, AMountedFolderServesItsFilesOnly) {
     EXPECT_NE(player.find("PLAYER"), std::string::npos);
     for (const char* target : {"/players/../secret.txt", "/players/%2e%2e/secret.txt", "/players/"}) {
         const std::string response = Request(port_, "GET", target);
-        EXPECT_NE(StatusOf(response), 200) << target;
+        EXPECT_EQ(StatusOf(response), 404) << target;
         EXPECT_EQ(response.find("SECRET-OUTSIDE"), std::string::npos) << target;
     }
     EXPECT_FALSE(server_->Mount("/more/", dir_ / "missing"));

@@ -3,19 +3,10 @@
 set -euo pipefail
 tool=$1
 work=$2
+source "$(dirname "$0")/checks.sh"
 rm -rf "$work"
 mkdir -p "$work"
 cd "$work"
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
-expect_exit() {  # expect_exit CODE command...
-  local want=$1; shift
-  set +e
-  "$@" >out.txt 2>err.txt
-  local got=$?
-  set -e
-  [ "$got" -eq "$want" ] || fail "'$*' exited $got, expected $want ($(head -c 300 err.txt))"
-}
 json() { python3 -c "import json,sys; d=json.load(open('$1')); print(($2))"; }
 
 # demo-scene is deterministic and packs into a scene that loads.

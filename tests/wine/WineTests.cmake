@@ -17,5 +17,6 @@ foreach(name show preview config dpi windowed nopackage sound fulltemp monitors 
   set_tests_properties(wine_${name} PROPERTIES LABELS wine FIXTURES_REQUIRED wine_prefix
                        RESOURCE_LOCK gui TIMEOUT 600)
 endforeach()
-# It mounts a read-only folder, which needs root: elsewhere it says so and is skipped.
-set_tests_properties(wine_usersettings PROPERTIES SKIP_RETURN_CODE 77)
+# They mount a file system (a read-only folder, a tiny temporary folder), which needs root:
+# elsewhere they say so and are skipped.
+set_tests_properties(wine_usersettings wine_fulltemp PROPERTIES SKIP_RETURN_CODE 77)

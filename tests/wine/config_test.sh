@@ -89,7 +89,8 @@ echo "== Auto Preview animates the preview"
 state() { [ "$(field "$2" "$(control "$DIALOG" "$1")")" = "$3" ]; }
 click_control "$DIALOG" 118
 wait_for state 118 checked 1 || fail "Auto Preview did not check"
-motion "$CHECK" "$ix" "$iy" $(( ix + 243 )) $(( iy + 180 )) 50
+motion "$CHECK" "$ix" "$iy" $(( ix + 243 )) $(( iy + 180 )) 50 ||
+  fail "the preview does not move, or something outside it does: inside=$INSIDE outside=$OUTSIDE"
 echo "changed pixels: inside=$INSIDE outside=$OUTSIDE"
 [ "$INSIDE" -gt 50 ] || fail "the preview does not move"
 [ "$OUTSIDE" = 0 ] || fail "something outside the preview image changed"

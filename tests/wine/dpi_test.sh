@@ -121,10 +121,12 @@ state() { [ "$(field "$2" "$(control "$DIALOG" "$1")")" = "$3" ]; }
 click_control "$DIALOG" 118
 wait_for state 118 checked 1 || fail "Auto Preview did not check"
 # Only the part of the image beyond 243 x 180: a frame drawn at the 96-DPI size would leave it still.
-motion "$CHECK" $(( ix + 250 )) $(( iy + 190 )) $(( ix + iw )) $(( iy + ih )) 20 anywhere
+motion "$CHECK" $(( ix + 250 )) $(( iy + 190 )) $(( ix + iw )) $(( iy + ih )) 20 anywhere ||
+  fail "the preview does not move in the far corner of the larger image: $INSIDE pixels"
 echo "changed pixels in the image's far corner: $INSIDE"
 [ "$INSIDE" -gt 20 ] || fail "the preview does not move in the far corner of the larger image"
-motion "$CHECK" "$ix" "$iy" $(( ix + iw )) $(( iy + ih )) 50
+motion "$CHECK" "$ix" "$iy" $(( ix + iw )) $(( iy + ih )) 50 ||
+  fail "the preview image does not move, or something outside it does: inside=$INSIDE outside=$OUTSIDE"
 echo "changed pixels: inside=$INSIDE outside=$OUTSIDE"
 [ "$OUTSIDE" = 0 ] || fail "something outside the preview image changed"
 

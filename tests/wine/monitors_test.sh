@@ -51,7 +51,7 @@ end_show() {  # end_show MODE
 
 echo "== Monitors=1: each head its own fitted scene, one sound"
 start_show 1 "1024x768+1280+0 1280x800+0+0 "
-motion "$CHECK" 0 0 1280 800 1000 anywhere
+motion "$CHECK" 0 0 1280 800 1000 anywhere || fail "mode 1: the primary's water does not move: $INSIDE pixels"
 right=$(changed 1280 0 2304 768)
 echo "mode 1: left head $INSIDE, right head $right changed pixels"
 [ "$INSIDE" -gt 1000 ] || fail "mode 1: the primary's water does not move"
@@ -62,7 +62,7 @@ end_show 1
 
 echo "== Monitors=0: the primary animated, the other head black"
 start_show 0 "1024x768+1280+0 1280x800+0+0 "
-motion "$CHECK" 0 0 1280 800 1000
+motion "$CHECK" 0 0 1280 800 1000 || fail "mode 0: the primary's water does not move, or something outside it does: inside=$INSIDE outside=$OUTSIDE"
 echo "mode 0: inside=$INSIDE outside=$OUTSIDE"
 [ "$INSIDE" -gt 1000 ] || fail "mode 0: the primary's water does not move"
 [ "$OUTSIDE" -eq 0 ] || fail "mode 0: something moves outside the primary"
@@ -71,7 +71,7 @@ end_show 0
 
 echo "== Monitors=2: one window over both heads"
 start_show 2 "2304x800+0+0 "
-motion "$CHECK" 0 0 1280 800 1000 anywhere
+motion "$CHECK" 0 0 1280 800 1000 anywhere || fail "mode 2: the scene does not move on the first head: $INSIDE pixels"
 right=$(changed 1280 0 2304 768)
 echo "mode 2: left head $INSIDE, right head $right changed pixels"
 [ "$INSIDE" -gt 1000 ] && [ "$right" -gt 1000 ] || fail "mode 2: the scene does not move on both heads"

@@ -27,7 +27,7 @@ echo "$line"
 [ "$(field caption "$line")" = 0 ] || fail "the show window has a caption"
 wait_for has_temp_files || fail "no temporary files while the show runs"
 # Water starts at row 430 of the fitted scene (row 252 of 450); rows above it never change.
-motion "$CHECK" 0 425 1024 768 1000
+motion "$CHECK" 0 425 1024 768 1000 || fail "the water did not move alone between two screenshots a second apart: inside=$INSIDE outside=$OUTSIDE"
 echo "changed pixels: inside=$INSIDE outside=$OUTSIDE"
 [ "$INSIDE" -gt 1000 ] || fail "the water did not move between two screenshots a second apart"
 [ "$OUTSIDE" -eq 0 ] || fail "$OUTSIDE pixels changed outside the water"

@@ -38,7 +38,7 @@ shows_fitted_scene() {
 }
 wait_for shows_fitted_scene || fail "the window does not show the fitted scene: $like"
 echo "client area against the scene fitted to ${cw}x${ch}: $like"
-motion "$CHECK" "$cx" "$cy" $(( cx + cw )) $(( cy + ch )) 500
+motion "$CHECK" "$cx" "$cy" $(( cx + cw )) $(( cy + ch )) 500 || fail "the water does not move in the window alone: inside=$INSIDE outside=$OUTSIDE"
 echo "changed pixels: inside=$INSIDE outside=$OUTSIDE"
 [ "$INSIDE" -gt 500 ] || fail "the water does not move"
 

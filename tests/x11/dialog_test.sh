@@ -39,7 +39,8 @@ open_dialog
 echo "dialog at $DX,$DY"
 [ -n "${CALMORA_KEEP_SHOTS:-}" ] && cp "$WORK/dialog-only.png" "$CALMORA_KEEP_SHOTS/dialog.png"
 click 306 175    # Auto Preview on
-motion "$HELPER" $((DX + 25)) $((DY + 26 + 90)) $((DX + 268)) $((DY + 206)) 0
+motion "$HELPER" $((DX + 25)) $((DY + 26 + 90)) $((DX + 268)) $((DY + 206)) 0 ||
+  fail "Auto Preview does not animate the preview's water alone: inside=$INSIDE outside=$OUTSIDE"
 echo "auto preview: inside=$INSIDE outside=$OUTSIDE"
 [ "$INSIDE" -gt 0 ] || fail "Auto Preview does not animate the preview's water"
 click 306 126    # Proportional on

@@ -40,7 +40,7 @@ start_show 1
 has_two() { [ "$(windows)" -ge 2 ]; }
 wait_for has_two || fail "mode 1: $(windows) windows, expected one per head"
 # Fitted to 1280x800 the water starts at row 400; fitted to 1024x768, at row 384.
-motion "$HELPER" 0 400 1280 800 100 anywhere
+motion "$HELPER" 0 400 1280 800 100 anywhere || fail "mode 1: the primary's water does not move: $INSIDE pixels"
 left=$INSIDE
 right=$(changed 1280 384 2304 768)
 echo "mode 1: left head $left, right head $right changed pixels"
@@ -56,7 +56,7 @@ end_show 1
 echo "== Monitors=0: the primary animated, the other head black"
 start_show 0
 wait_for has_two || fail "mode 0: $(windows) windows, expected one per head"
-motion "$HELPER" 0 400 1280 800 100
+motion "$HELPER" 0 400 1280 800 100 || fail "mode 0: the primary's water does not move, or more than it: inside=$INSIDE outside=$OUTSIDE"
 echo "mode 0: inside=$INSIDE outside=$OUTSIDE"
 [ "$INSIDE" -gt 100 ] || fail "mode 0: the primary's water does not move"
 [ "$OUTSIDE" -eq 0 ] || fail "mode 0: something moves outside the primary's water"
@@ -70,7 +70,7 @@ spanning() { xdotool search --name "X11 test scene" getwindowgeometry | grep -q 
 wait_for spanning || fail "mode 2: the window does not span the 2304x800 root"
 [ "$(windows)" = 1 ] || fail "mode 2: $(windows) windows, expected one"
 # Stretched to 2304x800, the water starts at row 400 on both heads.
-motion "$HELPER" 0 400 2304 800 100
+motion "$HELPER" 0 400 2304 800 100 || fail "mode 2: the water does not move, or more than the water: inside=$INSIDE outside=$OUTSIDE"
 echo "mode 2: inside=$INSIDE outside=$OUTSIDE"
 [ "$INSIDE" -gt 100 ] || fail "mode 2: the water does not move"
 [ "$OUTSIDE" -eq 0 ] || fail "mode 2: something above row 400 moves"

@@ -24,7 +24,7 @@ show_window() { xdotool search --name "X11 test scene" | head -1; }
 # The show is past its start (the audio opened or given up) once its water moves.
 wait_for_show() {  # wait_for_show NAME X0 Y0 X1 Y1
   wait_for show_window >/dev/null || fail "$1: no show window: $(cat "$WORK/$1.err")"
-  motion "$HELPER" "$2" "$3" "$4" "$5" 0
+  motion "$HELPER" "$2" "$3" "$4" "$5" 0 || fail "$1: the water does not move, or more than the water: inside=$INSIDE outside=$OUTSIDE"
   [ "$INSIDE" -gt 0 ] || fail "$1: the water does not move"
 }
 ended() {  # ended NAME: the player has ended by itself, successfully
@@ -73,7 +73,7 @@ hack() {  # hack NAME [ARG...]
   local name=$1; shift
   start "$name" "$WORK/lake" -window-id "$window" "$@"
   wait_for has_temp_files || fail "$name: no temporary files while the hack runs: $(cat "$WORK/$name.err")"
-  motion "$HELPER" 100 200 500 350 0
+  motion "$HELPER" 100 200 500 350 0 || fail "$name: the water does not move, or more than the water: inside=$INSIDE outside=$OUTSIDE"
   [ "$INSIDE" -gt 0 ] || fail "$name: the water does not move"
   kill -TERM "$PID"
   ended "$name"
@@ -105,7 +105,8 @@ dialog() {  # dialog NAME PROGRAM [ARG...]: opens it and turns Auto Preview on (
   DX=$X DY=$Y
   wait_for preview_drawn || fail "$name: the preview does not show the scene's picture"
   xdotool mousemove $((DX + 306)) $((DY + 175)) click 1   # Auto Preview
-  motion "$HELPER" $((DX + 25)) $((DY + 116)) $((DX + 268)) $((DY + 206)) 0
+  motion "$HELPER" $((DX + 25)) $((DY + 116)) $((DX + 268)) $((DY + 206)) 0 ||
+    fail "$name: Auto Preview does not animate the preview alone: inside=$INSIDE outside=$OUTSIDE"
   [ "$INSIDE" -gt 0 ] || fail "$name: Auto Preview does not animate the preview"
 }
 dialog dialog "$WORK/Lake.scr"

@@ -11,7 +11,7 @@ pack_scene "$WORK/scene" "$WORK/Lake.scr"
 cp "$WORK/Lake.scr" "$WORK/lake"   # any other name: the program form
 
 expect_water_only() {  # expect_water_only X0 Y0 X1 Y1 LABEL
-  motion "$HELPER" "$1" "$2" "$3" "$4" 0
+  motion "$HELPER" "$1" "$2" "$3" "$4" 0 || fail "$5: the water does not move, or more than the water: inside=$INSIDE outside=$OUTSIDE"
   echo "$5: inside=$INSIDE outside=$OUTSIDE"
   [ "$INSIDE" -gt 0 ] || fail "$5: the water does not move"
   [ "$OUTSIDE" -eq 0 ] || fail "$5: $OUTSIDE pixels changed outside the water"

@@ -91,7 +91,7 @@ pid=$(hack_pid)
 echo "hack running as pid $pid: $(tr '\0' ' ' < /proc/"$pid"/cmdline)"
 hack_extracted() { ls -A "$run/calmora" 2>/dev/null | grep -qv '\.lock$'; }
 wait_for hack_extracted || fail "the hack extracted nothing"
-motion "$HELPER" 0 400 1280 800 0
+motion "$HELPER" 0 400 1280 800 0 || fail "the screen does not show the animated scene: inside=$INSIDE outside=$OUTSIDE"
 echo "selected: inside=$INSIDE outside=$OUTSIDE"
 [ "$INSIDE" -gt 0 ] || fail "the screen does not show the animated scene"
 as xscreensaver-command -deactivate >/dev/null 2>&1

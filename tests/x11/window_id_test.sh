@@ -33,7 +33,7 @@ alive $pid || fail "the player ended: $(cat "$WORK/player.log")"
 temp_files | grep -q -- "-$pid" || fail "the temporary names do not carry the process id: $(temp_files)"
 # Fitted to 400x300 at (100, 50): water from row 50 + 150. The fps figures sit in the bottom-left
 # corner, inside the water.
-motion "$HELPER" 100 200 500 350 0
+motion "$HELPER" 100 200 500 350 0 || fail "no animation inside the window's water alone: inside=$INSIDE outside=$OUTSIDE"
 echo "inside the window's water: inside=$INSIDE outside=$OUTSIDE"
 [ "$INSIDE" -gt 0 ] || fail "no animation inside the window"
 [ "$OUTSIDE" -eq 0 ] || fail "$OUTSIDE pixels changed outside the window's water"

@@ -39,7 +39,7 @@ wait_for hack_running || fail "the daemon started no hack: $(tail -5 "$WORK/xscr
 pid=$(hack_pid)
 echo "hack running as pid $pid: $(tr '\0' ' ' < /proc/"$pid"/cmdline)"
 wait_for hack_extracted || fail "the hack extracted nothing"
-motion "$HELPER" 0 400 1280 800 0
+motion "$HELPER" 0 400 1280 800 0 || fail "the screen does not show the animated scene alone: inside=$INSIDE outside=$OUTSIDE"
 echo "activated: inside=$INSIDE outside=$OUTSIDE"
 [ "$INSIDE" -gt 0 ] || fail "the screen does not show the animated scene"
 [ "$OUTSIDE" -eq 0 ] || fail "$OUTSIDE pixels changed outside the water"
