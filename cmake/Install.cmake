@@ -116,11 +116,12 @@ endif()
 
 # Calmora Studio's page and module (cmake/StudioWeb.cmake), which `calmora studio` serves.
 if(CALMORA_STUDIO)
-  install(FILES ${CALMORA_STUDIO_DIR}/index.html ${CALMORA_STUDIO_DIR}/studio.css ${CALMORA_STUDIO_DIR}/studio.js
+  install(FILES ${CALMORA_STUDIO_DIR}/index.html ${CALMORA_STUDIO_DIR}/studio.css
                 ${CALMORA_STUDIO_DIR}/bench.html ${CALMORA_STUDIO_DIR}/bench.js
                 ${CALMORA_STUDIO_DIR}/calmora-studio.js ${CALMORA_STUDIO_DIR}/calmora-studio.wasm
                 ${CALMORA_STUDIO_DIR}/calmora-studio-simd.js ${CALMORA_STUDIO_DIR}/calmora-studio-simd.wasm
           DESTINATION share/calmora/studio)
+  install(DIRECTORY ${CALMORA_STUDIO_DIR}/page DESTINATION share/calmora/studio)
 endif()
 
 # The Debian package: calmora_VERSION_ARCH.deb, its Depends found by dpkg-shlibdeps.

@@ -1,7 +1,7 @@
 # The studio's WebAssembly module and its page, built when this tree is configured with
 # Emscripten (cmake/StudioWeb.cmake does that). CALMORA_STUDIO_DIR receives:
 #   calmora-studio.js, calmora-studio.wasm   the module and Emscripten's loader of it
-#   index.html, studio.css, studio.js        the page (apps/studio)
+#   index.html, studio.css, page/            the page (apps/studio; page/ holds its ES modules)
 #   bench.html, bench.js                     the benchmark page
 # With CALMORA_STUDIO_SIMD, only calmora-studio-simd.js/.wasm (factory CalmoraStudioSimd): the
 # module compiled with WebAssembly SIMD, which the benchmark page times beside the plain one.
@@ -38,7 +38,7 @@ if(CALMORA_STUDIO_SIMD)
   return()
 endif()
 
-set(_page index.html studio.css studio.js bench.html bench.js)
+set(_page index.html studio.css bench.html bench.js)
 foreach(_file ${_page})
   add_custom_command(
     OUTPUT ${CALMORA_STUDIO_DIR}/${_file}
@@ -46,4 +46,14 @@ foreach(_file ${_page})
     DEPENDS ${CMAKE_SOURCE_DIR}/apps/studio/${_file})
   list(APPEND _page_out ${CALMORA_STUDIO_DIR}/${_file})
 endforeach()
-add_custom_target(calmora_studio_page ALL DEPENDS ${_page_out})
+# The modules' folder copied whole, emptied first, so a module removed from the sources is gone
+# from the page (and from what is installed) too.
+file(GLOB_RECURSE _modules CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/apps/studio/page/*)
+set(_modules_copied ${CMAKE_CURRENT_BINARY_DIR}/studio-page-modules.stamp)
+add_custom_command(
+  OUTPUT ${_modules_copied}
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${CALMORA_STUDIO_DIR}/page
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/apps/studio/page ${CALMORA_STUDIO_DIR}/page
+  COMMAND ${CMAKE_COMMAND} -E touch ${_modules_copied}
+  DEPENDS ${_modules})
+add_custom_target(calmora_studio_page ALL DEPENDS ${_page_out} ${_modules_copied})

@@ -1,5 +1,5 @@
 # Calmora Studio, built as part of the normal build when Emscripten is found:
-#   studio/index.html, studio.css, studio.js   the page (apps/studio)
+#   studio/index.html, studio.css, page/*.js   the page and its ES modules (apps/studio)
 #   studio/calmora-studio.js, .wasm             the portable core compiled to WebAssembly
 #   studio/calmora-studio-simd.js, .wasm        the same with WebAssembly SIMD, for bench.html
 # The module is this same source tree configured again with Emscripten's toolchain (the top-level

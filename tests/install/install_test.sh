@@ -26,7 +26,9 @@ if grep -q '^CALMORA_WINDOWS:BOOL=ON' "$BUILD/CMakeCache.txt"; then
   expected=$(printf '%s\nlib/calmora/calmora-i686.scr\nlib/calmora/calmora.scr' "$expected" | sort)
 fi
 if grep -q '^CALMORA_STUDIO:BOOL=ON' "$BUILD/CMakeCache.txt"; then
-  expected=$(printf '%s\n' "$expected" share/calmora/studio/{index.html,studio.css,studio.js,bench.html,bench.js,calmora-studio.js,calmora-studio.wasm,calmora-studio-simd.js,calmora-studio-simd.wasm} | sort)
+  # The page's modules: every file of apps/studio/page.
+  modules=$(cd "$(dirname "$0")/../../apps/studio" && find page -type f | sed 's|^|share/calmora/studio/|')
+  expected=$(printf '%s\n' "$expected" $modules share/calmora/studio/{index.html,studio.css,bench.html,bench.js,calmora-studio.js,calmora-studio.wasm,calmora-studio-simd.js,calmora-studio-simd.wasm} | sort)
 fi
 actual=$(cd "$P" && find . -type f -o -type l | sed 's|^\./||' | sort)
 [ "$actual" = "$expected" ] || fail "installed files differ: $(diff <(echo "$expected") <(echo "$actual") || true)"
