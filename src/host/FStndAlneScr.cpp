@@ -13,6 +13,7 @@
 #include "scene/uProjectExtractor.h"
 
 namespace calmora {
+
 std::optional<MonitorRect> OwnArea(const std::vector<MonitorRect>& monitors, MonitorsMode mode) {
     if (monitors.empty()) return std::nullopt;
     if (mode != MonitorsMode::Spanned) {
@@ -113,8 +114,8 @@ void TfmStndAlneScr::StartUp() {
         TSoundEntry& entry = Project->Sounds[static_cast<size_t>(i)];
         const auto target = static_cast<size_t>(ClipEntry(i));
         // An entry without a clip of its own gets no file (which also ends the sound list there).
-        entry.SetName(count > kFirstClipEntry && target < static_cast<size_t>(useful) ? temp.ClipFile(static_cast<int>(target))
-                                                                        : std::string());
+        const bool hasClip = count > kFirstClipEntry && target < static_cast<size_t>(useful);
+        entry.SetName(hasClip ? temp.ClipFile(static_cast<int>(target)) : std::string());
     }
 
     Engine = std::make_unique<TAnimEngine>(services_.Ticks);
