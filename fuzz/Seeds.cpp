@@ -209,6 +209,8 @@ int main(int argc, char** argv) {
         switches.Add("player-window-id", line({"lake", "-window-id", "0x1a00005", "-fps", "--proportional"}));
         switches.Add("player-root", line({"lake", "-root", "--stretch"}));
         switches.Add("player-variable", line({"", "0x2c00007", "calmora-player"}));
+        switches.Add("player-wallpaper", line({"lake", "--wallpaper", "--on-battery", "1", "-fps"}));
+        switches.Add("player-idle", line({"lake", "--idle", "120", "--no-sound"}));
 
         Corpus wav(root, "wav");
         wav.Add("demo-water", Cut(water, kClipSeedBytes));

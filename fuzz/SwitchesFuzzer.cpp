@@ -82,6 +82,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (command.Install != PlayerInstall::None) {
         // Installing runs nothing else: no show, no dialog, no XScreenSaver form.
         FUZZ_CHECK(command.Target == PlayerTarget::Table && command.TableArgs.empty(), "--install with a run form");
+    } else if (command.Wallpaper || command.IdleSeconds != 0) {
+        // The wallpaper and the idle watcher run no form of the table.
+        FUZZ_CHECK(command.Target == PlayerTarget::Table && command.TableArgs.empty(), "--wallpaper or --idle with a run form");
     } else if (command.Target == PlayerTarget::Table) {
         FUZZ_CHECK(!command.TableArgs.empty(), "the table gets no program name");
         const std::string ext = UpperExtension(command.TableArgs[0]);
