@@ -38,16 +38,13 @@ if [ -n "${STRESS:-}" ]; then
 fi
 
 playwright=$build/studio-test
-[ -d "$playwright/node_modules/playwright-core" ] ||
-  npm install --prefix "$playwright" --no-audit --no-fund --no-save playwright-core@1.66.0 >/dev/null
+need_playwright "$playwright"
 start_studio "$build/calmora"
-node - "$playwright" "$STUDIO_URL" "$WORK/Big.qvp" "$seconds" <<'JS'
-const path = require('path');
-const [playwright, url, scene, seconds] = process.argv.slice(2);
-const { chromium } = require(path.resolve(playwright, 'node_modules/playwright-core'));
+node - "$here/../tests/studio/harness.js" "$playwright" "$STUDIO_URL" "$WORK/Big.qvp" "$seconds" <<'JS'
+const [harness, playwright, url, scene, seconds] = process.argv.slice(2);
+const { launch } = require(harness);
 (async () => {
-  const browser = await chromium.launch({ executablePath: '/usr/bin/chromium',
-    args: ['--no-sandbox', '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run'] });
+  const browser = await launch(playwright);
   const page = await browser.newPage({ viewport: { width: 1920, height: 1200 } });
   await page.goto(url + '?steps=off');
   await page.waitForSelector('body[data-ready="1"]', { timeout: 60000 });

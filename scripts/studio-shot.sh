@@ -14,16 +14,13 @@ trap 'for p in "${PIDS[@]}"; do kill "$p" 2>/dev/null || true; done; rm -rf "$WO
 . "$here/../tests/support/studio.sh"
 
 playwright=$build/studio-test
-[ -d "$playwright/node_modules/playwright-core" ] ||
-  npm install --prefix "$playwright" --no-audit --no-fund --no-save playwright-core@1.66.0 >/dev/null
+need_playwright "$playwright"
 start_studio "$build/calmora"
-node - "$playwright" "$STUDIO_URL" "$build/demo/Demo.qvp" "$out" <<'JS'
-const path = require('path');
-const [playwright, url, scene, out] = process.argv.slice(2);
-const { chromium } = require(path.resolve(playwright, 'node_modules/playwright-core'));
+node - "$here/../tests/studio/harness.js" "$playwright" "$STUDIO_URL" "$build/demo/Demo.qvp" "$out" <<'JS'
+const [harness, playwright, url, scene, out] = process.argv.slice(2);
+const { launch } = require(harness);
 (async () => {
-  const browser = await chromium.launch({ executablePath: '/usr/bin/chromium',
-    args: ['--no-sandbox', '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run'] });
+  const browser = await launch(playwright);
   const page = await browser.newPage({ viewport: { width: 1280, height: 760 } });
   await page.goto(url + '?steps=off');
   await page.waitForSelector('body[data-ready="1"]', { timeout: 60000 });

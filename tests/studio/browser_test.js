@@ -11,35 +11,12 @@
 const fs = require('fs');
 const path = require('path');
 
+const { waitMs, check, until, launch, run } = require('./harness.js');
+
 const [playwrightDir, url, demo, work] = process.argv.slice(2);
-const { chromium } = require(path.resolve(playwrightDir, 'node_modules/playwright-core'));
-const waitMs = 1000 * Number(process.env.CALMORA_TEST_WAIT || 60);
-
-let failures = 0;
-function check(ok, what) {
-  console.log((ok ? 'ok: ' : 'FAIL: ') + what);
-  if (!ok) failures += 1;
-}
-
-// Polls until `probe` gives a truthy value or the wait runs out.
-async function until(probe, what) {
-  const deadline = Date.now() + waitMs;
-  for (;;) {
-    const value = await probe();
-    if (value) return value;
-    if (Date.now() > deadline) throw new Error('gave up after ' + waitMs / 1000 + ' s waiting for ' + what);
-    await new Promise((resolve) => setTimeout(resolve, 100));
-  }
-}
 
 async function main() {
-  const browser = await chromium.launch({
-    executablePath: '/usr/bin/chromium',
-    // Root in a container: no sandbox. The network is closed: nothing to fetch or update.
-    // Playwright gives every launch a fresh profile folder of its own.
-    args: ['--no-sandbox', '--disable-background-networking', '--disable-component-update', '--disable-sync',
-           '--no-first-run'],
-  });
+  const browser = await launch(playwrightDir);
   try {
     const page = await browser.newPage({ viewport: { width: 1000, height: 700 } });
     const errors = [];
@@ -221,10 +198,4 @@ with zipfile.ZipFile(sys.argv[2], "w", zipfile.ZIP_DEFLATED) as out:
   }
 }
 
-main().then(() => {
-  console.log(`browser_test: ${failures === 0 ? 1 : 0} passed, ${failures === 0 ? 0 : 1} failed`);
-  process.exit(failures === 0 ? 0 : 1);
-}, (e) => {
-  console.error('FAIL: ' + (e && e.stack ? e.stack : e));
-  process.exit(1);
-});
+run('browser_test', main);

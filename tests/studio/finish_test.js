@@ -4,31 +4,12 @@
 const path = require('path');
 const fs = require('fs');
 
+const { waitMs, check, until, launch, run } = require('./harness.js');
+
 const [playwrightDir, url, work] = process.argv.slice(2);
-const { chromium } = require(path.resolve(playwrightDir, 'node_modules/playwright-core'));
-const waitMs = 1000 * Number(process.env.CALMORA_TEST_WAIT || 60);
-
-let failures = 0;
-function check(ok, what) {
-  console.log((ok ? 'ok: ' : 'FAIL: ') + what);
-  if (!ok) failures += 1;
-}
-
-async function until(probe, what) {
-  const deadline = Date.now() + waitMs;
-  for (;;) {
-    const value = await probe();
-    if (value) return value;
-    if (Date.now() > deadline) throw new Error('gave up after ' + waitMs / 1000 + ' s waiting for ' + what);
-    await new Promise((resolve) => setTimeout(resolve, 100));
-  }
-}
 
 async function main() {
-  const browser = await chromium.launch({
-    executablePath: '/usr/bin/chromium',
-    args: ['--no-sandbox', '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run'],
-  });
+  const browser = await launch(playwrightDir);
   try {
     const context = await browser.newContext({ viewport: { width: 1200, height: 800 } });
     const page = await context.newPage();
@@ -143,10 +124,4 @@ async function main() {
   }
 }
 
-main().then(() => {
-  console.log(`finish_test: ${failures === 0 ? 1 : 0} passed, ${failures === 0 ? 0 : 1} failed`);
-  process.exit(failures === 0 ? 0 : 1);
-}, (e) => {
-  console.error('FAIL: ' + (e && e.stack ? e.stack : e));
-  process.exit(1);
-});
+run('finish_test', main);
