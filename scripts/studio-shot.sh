@@ -28,6 +28,8 @@ const { launch } = require(harness);
   await page.waitForSelector('body[data-scene]', { timeout: 60000 });
   await page.keyboard.press('2');
   await page.dispatchEvent('input[name=region][value="2"]', 'change');
+  // The mask faint enough to see the water through it.
+  await page.$eval('#opacity', (slider) => { slider.value = '25'; slider.dispatchEvent(new Event('input')); });
   await page.waitForTimeout(1500);  // the waves under way
   await page.screenshot({ path: out });
   await browser.close();
