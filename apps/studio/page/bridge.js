@@ -178,9 +178,14 @@ export class Bridge {
 // The page's one module, once loaded.
 export let studio = null;
 
+// The module built with WebAssembly SIMD (the engine's vector paths) where the browser runs it,
+// else the plain one. The probe is the smallest module using a SIMD instruction.
+const simdProbe = new Uint8Array([0, 97, 115, 109, 1, 0, 0, 0, 1, 5, 1, 96, 0, 1, 123, 3, 2, 1, 0, 10, 10, 1, 8, 0, 65, 0,
+  253, 15, 253, 98, 11]);
+export const simdModule = () => typeof CalmoraStudioSimd === 'function' && WebAssembly.validate(simdProbe);
+
 export async function loadStudio() {
-  /* global CalmoraStudio -- calmora-studio.js, loaded before the page's modules */
-  studio = new Bridge(await CalmoraStudio());
+  /* global CalmoraStudio, CalmoraStudioSimd -- calmora-studio.js and calmora-studio-simd.js, loaded before the page's modules */
+  studio = new Bridge(await (simdModule() ? CalmoraStudioSimd() : CalmoraStudio()));
   return studio;
 }
-
