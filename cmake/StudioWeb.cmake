@@ -2,6 +2,7 @@
 #   studio/index.html, studio.css, page/*.js   the page and its ES modules (apps/studio)
 #   studio/calmora-studio.js, .wasm             the portable core compiled to WebAssembly
 #   studio/calmora-studio-simd.js, .wasm        the same with WebAssembly SIMD, for bench.html
+#   studio/wallpaper/calmora-wallpaper.js       the web wallpaper's engine, one file (template.html beside)
 # The module is this same source tree configured again with Emscripten's toolchain (the top-level
 # CMakeLists builds only the core, the web backend and the module then), against a static
 # libjpeg-turbo built for WebAssembly from the source the Windows players use, and zlib and libpng
@@ -93,6 +94,10 @@ foreach(_variant plain simd)
     set(_only)
     set(_module calmora-studio)
   endif()
+  set(_byproducts ${CALMORA_STUDIO_DIR}/${_module}.js ${CALMORA_STUDIO_DIR}/${_module}.wasm)
+  if(NOT _simd)
+    list(APPEND _byproducts ${CALMORA_STUDIO_DIR}/wallpaper/calmora-wallpaper.js)
+  endif()
   ExternalProject_Add(${_target}
     PREFIX ${_wasm_build}-prefix
     SOURCE_DIR ${CMAKE_SOURCE_DIR}
@@ -112,7 +117,7 @@ foreach(_variant plain simd)
     BUILD_COMMAND ${CALMORA_EMSCRIPTEN_ENV} ${CMAKE_COMMAND} --build <BINARY_DIR> ${_only} --parallel ${CALMORA_STUDIO_JOBS}
     INSTALL_COMMAND ""
     BUILD_ALWAYS ON
-    BUILD_BYPRODUCTS ${CALMORA_STUDIO_DIR}/${_module}.js ${CALMORA_STUDIO_DIR}/${_module}.wasm
+    BUILD_BYPRODUCTS ${_byproducts}
     USES_TERMINAL_CONFIGURE ON
     USES_TERMINAL_BUILD ON)
 endforeach()

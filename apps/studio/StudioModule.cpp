@@ -11,6 +11,7 @@
 
 #include "authoring/writer/RecordFields.h"
 #include "backends/web/StudioSession.h"
+#include "backends/web/WebWallpaper.h"
 
 namespace {
 
@@ -130,6 +131,17 @@ EMSCRIPTEN_KEEPALIVE const uint8_t* studio_scene_zip() {
 // studio_buffer_size(), 0 with studio_error() when the player cannot take it.
 EMSCRIPTEN_KEEPALIVE const uint8_t* studio_pack_onto(const uint8_t* player, int size) {
     State().Buffer = Document().PackedOnto(std::span<const uint8_t>(player, size > 0 ? static_cast<size_t>(size) : 0));
+    return State().Buffer.data();
+}
+
+// The web wallpaper of the scene (the zip `calmora web` writes) from the wallpaper's template and
+// engine served beside the page; its size is studio_buffer_size(), 0 when they are not the build's.
+EMSCRIPTEN_KEEPALIVE const uint8_t* studio_web_wallpaper(const char* page, const char* engine) {
+    try {
+        State().Buffer = calmora::WebWallpaperZip({page, engine}, Document().ProjectFile());
+    } catch (const calmora::WallpaperError&) {
+        State().Buffer.clear();
+    }
     return State().Buffer.data();
 }
 

@@ -137,6 +137,11 @@ export class Bridge {
     const packed = this.withBytes(player, name, (data, length) => this.module._studio_pack_onto(data, length));
     return this.module._studio_buffer_size() === 0 ? null : this.buffer(packed);
   }
+  // The web wallpaper's zip from its template and engine (texts), or null when they do not serve.
+  webWallpaper(page, engine) {
+    const zip = this.withString(page, (p) => this.withString(engine, (e) => this.module._studio_web_wallpaper(p, e)));
+    return this.module._studio_buffer_size() === 0 ? null : this.buffer(zip);
+  }
   // The Linux package's control and data tars, for the browser to gzip; null with error().
   debianTars(player, depends, name, mtime) {
     const m = this.module;

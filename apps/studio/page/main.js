@@ -11,6 +11,7 @@ import './sounds.js';
 import './audio.js';
 import './exporters.js';
 import './debian.js';
+import './wallpaper.js';
 
 loadStudio().then(() => {
   buildTuning();
