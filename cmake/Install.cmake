@@ -123,6 +123,7 @@ if(CALMORA_STUDIO)
                 ${CALMORA_STUDIO_DIR}/calmora-studio-simd.js ${CALMORA_STUDIO_DIR}/calmora-studio-simd.wasm
           DESTINATION share/calmora/studio)
   install(DIRECTORY ${CALMORA_STUDIO_DIR}/page ${CALMORA_STUDIO_DIR}/wallpaper DESTINATION share/calmora/studio)
+  install(DIRECTORY ${CALMORA_STUDIO_DIR}/vendor DESTINATION share/calmora/studio OPTIONAL)
 endif()
 
 # The Debian package: calmora_VERSION_ARCH.deb, its Depends found by dpkg-shlibdeps.

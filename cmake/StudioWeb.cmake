@@ -123,6 +123,23 @@ foreach(_variant plain simd)
 endforeach()
 add_custom_target(calmora_studio ALL DEPENDS calmora_studio_wasm calmora_studio_wasm_simd)
 
+# The muxer of the page's loop video (mediabunny, MPL-2.0: WebM and MP4 around the browser's own
+# encoder), from the npm registry at a pinned version, as the browser tests take playwright-core:
+# its ES module bundle and licence into studio/vendor/. Not kept in the tree.
+find_program(CALMORA_NPM npm)
+set(_mediabunny_version 1.66.5)
+set(_npm ${CMAKE_BINARY_DIR}/_deps/npm)
+if(CALMORA_NPM)
+  add_custom_command(OUTPUT ${CALMORA_STUDIO_DIR}/vendor/mediabunny.min.mjs
+    COMMAND ${CALMORA_NPM} install --prefix ${_npm} --no-audit --no-fund --no-save mediabunny@${_mediabunny_version}
+    COMMAND ${CMAKE_COMMAND} -E copy ${_npm}/node_modules/mediabunny/dist/bundles/mediabunny.min.mjs
+            ${_npm}/node_modules/mediabunny/LICENSE ${CALMORA_STUDIO_DIR}/vendor/
+    COMMENT "Fetching mediabunny ${_mediabunny_version} from the npm registry for the studio's loop video")
+  add_custom_target(calmora_studio_vendor ALL DEPENDS ${CALMORA_STUDIO_DIR}/vendor/mediabunny.min.mjs)
+else()
+  message(WARNING "npm was not found: the studio's \"Download loop video\" will say its muxer is missing")
+endif()
+
 # The bare players the page appends a scene to, served beside it in players/ (the installed
 # `calmora studio` serves lib/calmora there instead).
 set(_players)

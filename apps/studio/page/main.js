@@ -12,6 +12,7 @@ import './audio.js';
 import './exporters.js';
 import './debian.js';
 import './wallpaper.js';
+import './loopvideo.js';
 
 loadStudio().then(() => {
   buildTuning();
