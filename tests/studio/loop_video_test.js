@@ -41,10 +41,14 @@ async function main(browser) {
     }
   }
 
-  // Cancel half way: no download, and the page says so.
+  // Cancel half way: no download, and the page says so. A long loop (the scene's own size, 30
+  // frames a second), so that it cannot end before the click.
   let downloads = 0;
   page.on('download', () => { downloads += 1; });
   await page.selectOption('#video-format', 'webm');
+  await page.fill('#video-fps', '30');
+  await page.fill('#video-max', '60');
+  await page.fill('#video-size', '');
   await page.click('#export-video');
   await page.waitForFunction(() => { const p = document.getElementById('video-progress'); return !p.hidden && p.value >= 2; },
     null, { timeout: waitMs });
