@@ -12,16 +12,7 @@ if ! command -v ffprobe >/dev/null || ! /usr/bin/python3 -c "import numpy" 2>/de
   echo "SKIP: ffmpeg or python3-numpy is missing"
   exit 77
 fi
-PIDS=()
-trap 'for p in "${PIDS[@]}"; do kill "$p" 2>/dev/null || true; done' EXIT
-rm -rf "$WORK"
-mkdir -p "$WORK"
-cd "$WORK"
-source "$here/../tool/checks.sh"
-source "$here/../support/playwright.sh"
-source "$here/../support/display.sh"
-source "$here/../support/studio.sh"
-install_playwright "$playwright"
+source "$here/../support/chromium.sh"
 check() { /usr/bin/python3 "$here/../tool/video_frames.py" "$@"; }
 
 fps=15

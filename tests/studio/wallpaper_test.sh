@@ -7,18 +7,9 @@
 # Usage: wallpaper_test.sh CALMORA DEMO_DIR PLAYWRIGHT_DIR WORK
 set -euo pipefail
 calmora=$(realpath "$1") demo=$(realpath "$2") playwright=$(realpath -m "$3") WORK=$(realpath -m "$4")
-PIDS=()
-trap 'for p in "${PIDS[@]}"; do kill "$p" 2>/dev/null || true; done' EXIT
 here=$(cd "$(dirname "$0")" && pwd)
 [ -f "$(dirname "$calmora")/studio/wallpaper/calmora-wallpaper.js" ] || { echo "SKIP: the build made no web wallpaper engine"; exit 77; }
-rm -rf "$WORK"
-mkdir -p "$WORK"
-cd "$WORK"
-source "$here/../tool/checks.sh"
-source "$here/../support/playwright.sh"
-source "$here/../support/display.sh"
-source "$here/../support/studio.sh"
-install_playwright "$playwright"
+source "$here/../support/chromium.sh"
 
 echo "== the zip"
 expect_exit 0 "$calmora" web "$demo/Demo.qvp" -o demo.zip
