@@ -11,7 +11,10 @@
 
 #include "authoring/writer/RecordFields.h"
 #include "authoring/writer/WavePresets.h"
+#include "backends/web/LoopRecording.h"
 #include "backends/web/StudioSession.h"
+#include "backends/web/WebWallpaper.h"
+#include "platform/Json.h"
 
 namespace {
 
@@ -20,6 +23,7 @@ struct Module {
     std::vector<uint8_t> Buffer;  // the last overlay, mask picture or project file handed out
     std::string Text;             // the last text handed out
     std::array<std::vector<uint8_t>, 2> Tars;  // the Linux package's control and data tars
+    std::unique_ptr<calmora::LoopRecording> Loop;  // the loop video being made
 };
 
 Module& State() {
@@ -149,6 +153,46 @@ EMSCRIPTEN_KEEPALIVE const uint8_t* studio_pack_onto(const uint8_t* player, int 
     State().Buffer = Document().PackedOnto(std::span<const uint8_t>(player, size > 0 ? static_cast<size_t>(size) : 0));
     return State().Buffer.data();
 }
+
+// The web wallpaper of the scene (the zip `calmora web` writes) from the wallpaper's template and
+// engine served beside the page; its size is studio_buffer_size(), 0 when they are not the build's.
+EMSCRIPTEN_KEEPALIVE const uint8_t* studio_web_wallpaper(const char* page, const char* engine) {
+    try {
+        State().Buffer = calmora::WebWallpaperZip({page, engine}, Document().ProjectFile());
+    } catch (const calmora::WallpaperError&) {
+        State().Buffer.clear();
+    }
+    return State().Buffer.data();
+}
+
+// The loop video of the scene as `calmora video` makes it at `fps` within `maxSeconds`, fitted to
+// `width` x `height` when they are above 0 (else the scene's size): its plan as
+// JSON (Frames, StepMs, FadeFrames, WaterPeriod, Width, Height), or {"Error": why}. Its frames
+// follow, one per studio_loop_frame() (RGBA, Width x Height x 4), until studio_loop_end().
+EMSCRIPTEN_KEEPALIVE const char* studio_loop_start(int fps, int maxSeconds, int width, int height) {
+    State().Loop = std::make_unique<calmora::LoopRecording>();
+    std::string why;
+    calmora::JsonWriter json;
+    json.Begin();
+    if (State().Loop->Start(Document().ProjectFile(), fps, maxSeconds, width, height, why)) {
+        const calmora::LoopPlan& plan = State().Loop->Plan();
+        json.Value("Frames", plan.Frames)
+            .Value("StepMs", plan.StepMs)
+            .Value("FadeFrames", plan.FadeFrames)
+            .Value("WaterPeriod", plan.WaterPeriod)
+            .Value("Width", State().Loop->Width())
+            .Value("Height", State().Loop->Height());
+    } else {
+        State().Loop.reset();
+        json.Value("Error", why);
+    }
+    State().Text = json.End().Text();
+    return State().Text.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const uint8_t* studio_loop_frame() { return State().Loop ? State().Loop->Next().data() : nullptr; }
+
+EMSCRIPTEN_KEEPALIVE void studio_loop_end() { State().Loop.reset(); }
 
 EMSCRIPTEN_KEEPALIVE int studio_buffer_size() { return static_cast<int>(State().Buffer.size()); }
 

@@ -45,4 +45,22 @@ function run(name, main) {
   });
 }
 
-module.exports = { waitMs, check, until, launch, run };
+// Runs `test(browser)` in a fresh headless chromium and exits 1 when it threw or a check failed.
+async function withChromium(playwrightDir, test) {
+  try {
+    const browser = await launch(playwrightDir);
+    try {
+      await test(browser);
+    } finally {
+      await browser.close();
+    }
+  } catch (e) {
+    check(false, String(e && e.stack ? e.stack : e));
+  }
+  if (failures > 0) {
+    console.log(failures + ' failure(s)');
+    process.exit(1);
+  }
+}
+
+module.exports = { waitMs, check, until, launch, run, withChromium };

@@ -159,6 +159,19 @@ export class Bridge {
     const packed = this.withBytes(player, name, (data, length) => this.module._studio_pack_onto(data, length));
     return this.module._studio_buffer_size() === 0 ? null : this.buffer(packed);
   }
+  // The loop video's plan ({Frames, StepMs, FadeFrames, WaterPeriod, Width, Height} or {Error}),
+  // the scene fitted to width x height (0, 0: its own size), then its frames one by one (a copy
+  // each), then the end.
+  loopStart(fps, maxSeconds, width, height) {
+    return JSON.parse(this.text(this.module._studio_loop_start(fps, maxSeconds, width, height)));
+  }
+  loopFrame(width, height) { return this.copy(this.module._studio_loop_frame(), width * height * 4); }
+  loopEnd() { this.module._studio_loop_end(); }
+  // The web wallpaper's zip from its template and engine (texts), or null when they do not serve.
+  webWallpaper(page, engine) {
+    const zip = this.withString(page, (p) => this.withString(engine, (e) => this.module._studio_web_wallpaper(p, e)));
+    return this.module._studio_buffer_size() === 0 ? null : this.buffer(zip);
+  }
   // The Linux package's control and data tars, for the browser to gzip; null with error().
   debianTars(player, depends, name, mtime) {
     const m = this.module;

@@ -15,6 +15,8 @@ import './sounds.js';
 import './audio.js';
 import './exporters.js';
 import './debian.js';
+import './wallpaper.js';
+import './loopvideo.js';
 
 loadStudio().then(() => {
   buildTuning();
