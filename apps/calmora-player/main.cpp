@@ -19,6 +19,7 @@
 #include "backends/sdl/SdlPreview.h"
 #include "backends/sdl/SdlShow.h"
 #include "backends/sdl/X11Support.h"
+#include "backends/wayland/WaylandDisplay.h"
 #include "backends/wayland/WaylandOutputs.h"
 #include "backends/wayland/WaylandShow.h"
 #include "config/DesktopEntry.h"
@@ -67,14 +68,18 @@ wayland::WaylandShowOptions OverlayOptions(const PlayerCommand& command) {
     wayland::WaylandShowOptions options;
     options.Where = wayland::Layer::Overlay;
     options.Fps = command.Fps || command.Verbose;
+    options.Output = command.Output;
     return options;
 }
 
-// What the Wayland compositor offers, asked once (GTK connects to it then).
-wayland::WaylandSession DesktopSession() {
-    static const wayland::WaylandSession session = wayland::OpenWaylandSession();
-    return session;
+// The connection to the Wayland compositor, made once when first needed; nullptr without one.
+wayland::WaylandDisplay* Desktop() {
+    static const std::unique_ptr<wayland::WaylandDisplay> display = wayland::WaylandDisplay::Connect();
+    return display.get();
 }
+
+// What the Wayland compositor offers.
+wayland::WaylandSession DesktopSession() { return wayland::SessionOf(Desktop()); }
 
 class LinuxApp final : public ScreenSaverApp {
 public:
@@ -96,8 +101,14 @@ public:
         if (!windowed && DesktopSession() == wayland::WaylandSession::LayerShell) {
             if (command_.Verbose) std::fprintf(stderr, "calmora-player: Wayland, layer-shell: the show on the overlay layer\n");
             const ShowSound sound(false);
-            exitCode_ = wayland::RunWaylandShow(MakeShowEnvironment(command_, windowed, {}), OverlayOptions(command_), *sound.Audio,
-                                                *sound.Fallback);
+            exitCode_ = wayland::RunWaylandShow(*Desktop(), MakeShowEnvironment(command_, windowed, {}), OverlayOptions(command_),
+                                                *sound.Audio, *sound.Fallback);
+            return;
+        }
+        if (!command_.Output.empty()) {
+            std::fprintf(stderr, "calmora-player: --output names a Wayland output, and this show runs on X11 (its "
+                                 "primary monitor is the display's own)\n");
+            exitCode_ = 1;
             return;
         }
         if (command_.Verbose) std::fprintf(stderr, "calmora-player: X11 through SDL\n");
@@ -200,8 +211,10 @@ int RunWallpaper(const PlayerCommand& command) {
     options.Where = wayland::Layer::Background;
     options.Fps = command.Fps || command.Verbose;
     options.StillOnBattery = ApplyOverrides(ReadSettings(SettingsFileName()), command.Overrides).OnBattery == 0;
+    options.Output = command.Output;
     // Its own temporary names: a full-screen show may run beside it.
-    return wayland::RunWaylandShow(MakeShowEnvironment(wallpaper, false, "wallpaper"), options, *sound.Audio, *sound.Fallback);
+    return wayland::RunWaylandShow(*Desktop(), MakeShowEnvironment(wallpaper, false, "wallpaper"), options, *sound.Audio,
+                                   *sound.Fallback);
 }
 
 // --idle SECONDS: the full-screen show whenever the compositor says nobody has touched the machine
@@ -212,8 +225,8 @@ int RunIdle(const PlayerCommand& command) {
     if (const int code = StartBackgroundForm(command, "idle watcher", "--idle", lock, lockPath); code >= 0) return code;
     if (command.Verbose) std::fprintf(stderr, "calmora-player: Wayland, layer-shell: the show on the overlay layer when idle\n");
     const ShowSound sound(false);
-    return wayland::RunIdleShows(command.IdleSeconds, MakeShowEnvironment(command, false, "idle"), OverlayOptions(command),
-                                 *sound.Audio, *sound.Fallback);
+    return wayland::RunIdleShows(*Desktop(), command.IdleSeconds, MakeShowEnvironment(command, false, "idle"),
+                                 OverlayOptions(command), *sound.Audio, *sound.Fallback);
 }
 
 // The XScreenSaver forms: no lock (the daemon runs one hack per screen and restarts them at will),

@@ -88,6 +88,14 @@ PlayerCommand ParsePlayerCommand(const std::vector<std::string>& args, const cha
             command.Wallpaper = true;
         } else if (a == "--stop") {
             command.Stop = true;
+        } else if (a == "--output") {
+            const std::string* v = value();
+            if (v == nullptr) return command;
+            if (v->empty()) {
+                command.Error = "--output needs the name of an output";
+                return command;
+            }
+            command.Output = *v;
         } else if (a == "--idle" && (i + 1 >= args.size() || args[i + 1] == "--stop")) {
             command.IdleSeconds = -1;  // no time: only --idle --stop may say so
         } else if (a == "--idle") {
@@ -116,7 +124,7 @@ PlayerCommand ParsePlayerCommand(const std::vector<std::string>& args, const cha
         if (command.Install == PlayerInstall::None) {
             command.Error = "--system goes with --install or --uninstall";
         } else if (command.Target != PlayerTarget::Table || fullScreen || configure || !rest.empty() || overridden ||
-                   command.Fps || command.Wallpaper || command.IdleSeconds != 0 || command.Stop) {
+                   command.Fps || command.Wallpaper || command.IdleSeconds != 0 || command.Stop || !command.Output.empty()) {
             command.Error = "--install and --uninstall take no other switch than --system";
         }
         return command;
@@ -131,12 +139,14 @@ PlayerCommand ParsePlayerCommand(const std::vector<std::string>& args, const cha
             command.Error = "--stop goes with --wallpaper or --idle";
         } else if (command.Target != PlayerTarget::Table || fullScreen || configure || !rest.empty()) {
             command.Error = std::string(idle ? "--idle" : "--wallpaper") +
-                            " takes no other form than --stop, -fps, --verbose and the setting flags";
+                            " takes no other form than --stop, -fps, --verbose, --output and the setting flags";
         }
         return command;
     }
     if (command.Target != PlayerTarget::Table) {
-        if (fullScreen || configure || !rest.empty()) command.Error = "an XScreenSaver form takes no other switch";
+        if (fullScreen || configure || !rest.empty() || !command.Output.empty()) {
+            command.Error = "an XScreenSaver form takes no other switch";
+        }
         return command;
     }
     if (fullScreen && configure) {
@@ -190,6 +200,9 @@ constexpr PlayerSwitch kPlayerSwitches[] = {
                         "display: a second says so and exits. With -fps, each output's frames per second on stderr, once a "
                         "second."},
     {"--stop", "", "With --wallpaper or --idle: ends the wallpaper or the idle watcher that runs on this display."},
+    {"--output NAME", "", "With --wallpaper, --idle or --fullscreen on Wayland: the output NAME (as the compositor "
+                          "names it, e.g. DP-1) is the primary one, where the scene shows when the Monitors setting is 1; "
+                          "an unknown name is an error that lists the outputs."},
     {"--idle SECONDS", "", "Wayland desktops with layer-shell: stays in the background and shows the full-screen show "
                            "after SECONDS without input (as the compositor tells: ext-idle-notify-v1, else "
                            "org_kde_kwin_idle; idle inhibitors hold it off), until input, then watches again. One runs "
@@ -217,10 +230,10 @@ struct PlayerForm {
 };
 
 constexpr PlayerForm kPlayerForms[] = {
-    {"[/s | /c | /p WINDOW | --fullscreen | --configure] [OPTION...]", ""},
+    {"[/s | /c | /p WINDOW | --fullscreen [--output NAME] | --configure] [OPTION...]", ""},
     {"-root | -window-id ID | -window [-fps] [OPTION...]", "XScreenSaver"},
-    {"--wallpaper [--stop] [-fps] [OPTION...]", "Wayland: the desktop's background"},
-    {"--idle SECONDS [--stop] [OPTION...]", "Wayland: the screensaver"},
+    {"--wallpaper [--stop] [--output NAME] [-fps] [OPTION...]", "Wayland: the desktop's background"},
+    {"--idle SECONDS [--stop] [--output NAME] [OPTION...]", "Wayland: the screensaver"},
     {"--install | --uninstall [--system]", "an XScreenSaver hack of this user, or of every user"},
     {"--xscreensaver-xml NAME | --desktop-entry PATH | --manual", "what installing it needs"},
 };

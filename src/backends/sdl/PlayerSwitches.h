@@ -38,6 +38,7 @@ struct PlayerCommand {
     // --idle SECONDS: the full-screen show after that long without input; -1 for --idle --stop.
     int IdleSeconds = 0;
     bool Stop = false;       // --stop: ends the running wallpaper or idle watcher instead
+    std::string Output;      // --output NAME: the Wayland output that is the primary one
     SettingsOverrides Overrides;
     std::string Error;  // not empty: a usage error, nothing runs
 };
