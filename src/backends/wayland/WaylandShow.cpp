@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "backends/wayland/AwakeTicks.h"
 #include "backends/wayland/BatteryWatch.h"
 #include "backends/wayland/IdleWatch.h"
 #include "backends/wayland/LayerShellView.h"
@@ -47,7 +48,7 @@ public:
         : display_(display),
           options_(options),
           view_(display, std::move(outputs), options.Where, options.Where == Layer::Overlay ? InputHandler([this](InputKind kind, int x, int y) { Heard(kind, x, y); }) : InputHandler()),
-          form_(ShowServices{view_, password_, audio, fallback, SystemTicks()}, environment) {}
+          form_(ShowServices{view_, password_, audio, fallback, ticks_}, environment) {}
 
     // 0 when it ran, 1 when the scene could not be shown; `requests` says what ended it.
     int Run(Requests& requests, const BatteryWatch* battery) {
@@ -111,6 +112,7 @@ private:
     gint64 reported_ = 0;
     std::optional<bool> still_;
     NoPasswordSystem password_;
+    AwakeTicks ticks_;
     LayerShellView view_;
     TfmStndAlneScr form_;  // last: its clean-up still reaches the view
 };
