@@ -42,8 +42,10 @@ void LayerShellView::SetBounds(int left, int top, int width, int height) {
     if (!parts_.empty() && SameRect(wanted, bounds_)) return;
     bounds_ = wanted;
     parts_.clear();
+    // An output's own area is that output alone, even where others overlap it (mirrored outputs).
+    const bool oneOutput = std::any_of(outputs_.begin(), outputs_.end(), [&](const WaylandOutput& o) { return SameRect(o.Area, bounds_); });
     for (const WaylandOutput& output : outputs_) {
-        if (Overlap(output.Area, bounds_).Width == 0) continue;
+        if (oneOutput ? !SameRect(output.Area, bounds_) : Overlap(output.Area, bounds_).Width == 0) continue;
         // Input arrives in the surface's pixels; the show hears it on the virtual screen.
         const MonitorRect area = output.Area;
         InputHandler input = input_ ? InputHandler([this, area](InputKind kind, int x, int y) {
