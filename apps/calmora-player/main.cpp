@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "backends/sdl/AutostartInstall.h"
 #include "backends/sdl/GtkConfigDialog.h"
 #include "backends/sdl/HackInstall.h"
 #include "backends/sdl/LibraryLog.h"
@@ -296,7 +297,21 @@ int RunInstall(const PlayerCommand& command) {
     request.System = command.System;
     const char* home = std::getenv("HOME");
     request.Home = home != nullptr ? home : "";
-    if (command.Install == PlayerInstall::Uninstall) return UninstallHack(request, stdout, stderr);
+    AutostartInstall autostart;
+    autostart.Program = request.Program;
+    autostart.Name = request.Name;
+    autostart.Home = request.Home;
+    const char* configHome = std::getenv("XDG_CONFIG_HOME");
+    autostart.ConfigHome = configHome != nullptr ? configHome : "";
+    autostart.Wallpaper = command.Wallpaper;
+    autostart.IdleSeconds = command.IdleSeconds;
+    if (command.Install == PlayerInstall::Uninstall) {
+        if (command.Autostart) return UninstallAutostart(autostart, false, stdout, stderr);
+        const int code = UninstallHack(request, stdout, stderr);
+        // Everything an install did for this user goes: the autostart entries too.
+        if (code != 0 || command.System) return code;
+        return UninstallAutostart(autostart, true, stdout, stderr);
+    }
     const SceneTexts texts = OwnSceneTexts();
     if (!texts.HasScene) {
         std::fprintf(stderr, "%s: this player carries no scene; pack one onto it first: calmora pack SCENE.ini --linux -o NAME\n",
@@ -305,6 +320,10 @@ int RunInstall(const PlayerCommand& command) {
     }
     request.Label = texts.Title;
     request.Description = texts.Description;
+    if (command.Autostart) {
+        autostart.Label = texts.Title;
+        return InstallAutostart(autostart, stdout, stderr);
+    }
     return InstallHack(request, stdout, stderr);
 }
 

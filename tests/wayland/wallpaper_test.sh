@@ -65,6 +65,19 @@ as swaymsg '[app_id="foot"] kill' >/dev/null
 wait_for dead "$FOOT" || fail "foot did not close"
 wait_for both_animated || fail "the frames did not come back: $(tail -2 "$WORK/wallpaper.log")"
 
+echo "== --output names the primary output; an unknown name lists the outputs"
+as "$HOME_DIR/Lake" --wallpaper --stop || fail "--stop failed"
+wait_for dead "$WALLPAPER" || fail "--stop did not end the wallpaper"
+status=0
+as "$HOME_DIR/Lake" --wallpaper --output NOWHERE-9 >"$WORK/output.log" 2>&1 || status=$?
+[ "$status" = 1 ] || fail "an unknown output: exit $status, expected 1: $(cat "$WORK/output.log")"
+grep -q "NOWHERE-9.*HEADLESS-1, HEADLESS-2" "$WORK/output.log" || fail "the outputs are not listed: $(cat "$WORK/output.log")"
+start_as "$HOME_DIR/Lake" --wallpaper -fps --output HEADLESS-2 >"$WORK/wallpaper.log" 2>&1
+WALLPAPER=$STARTED
+# The primary is output 1, at the virtual screen's origin.
+second_first() { grep -aq "output 1 (800x600 at 0,0)" "$WORK/wallpaper.log"; }
+wait_for second_first || fail "HEADLESS-2 is not the primary: $(tail -2 "$WORK/wallpaper.log")"
+
 echo "== --wallpaper --stop and SIGTERM end it"
 as "$HOME_DIR/Lake" --wallpaper --stop || fail "--stop failed"
 wait_for dead "$WALLPAPER" || fail "--stop did not end the wallpaper"

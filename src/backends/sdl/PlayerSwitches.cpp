@@ -84,6 +84,8 @@ PlayerCommand ParsePlayerCommand(const std::vector<std::string>& args, const cha
             command.Install = install;
         } else if (a == "--system") {
             command.System = true;
+        } else if (a == "--autostart") {
+            command.Autostart = true;
         } else if (a == "--wallpaper") {
             command.Wallpaper = true;
         } else if (a == "--stop") {
@@ -118,14 +120,22 @@ PlayerCommand ParsePlayerCommand(const std::vector<std::string>& args, const cha
         }
     }
 
-    if (command.Install != PlayerInstall::None || command.System) {
+    if (command.Install != PlayerInstall::None || command.System || command.Autostart) {
         bool overridden = false;
         for (const bool given : command.Overrides.Given) overridden = overridden || given;
+        const bool forms = command.Wallpaper || command.IdleSeconds != 0;
         if (command.Install == PlayerInstall::None) {
-            command.Error = "--system goes with --install or --uninstall";
+            command.Error = std::string(command.Autostart ? "--autostart" : "--system") + " goes with --install or --uninstall";
         } else if (command.Target != PlayerTarget::Table || fullScreen || configure || !rest.empty() || overridden ||
-                   command.Fps || command.Wallpaper || command.IdleSeconds != 0 || command.Stop || !command.Output.empty()) {
-            command.Error = "--install and --uninstall take no other switch than --system";
+                   command.Fps || command.Stop || !command.Output.empty() || (forms && !command.Autostart)) {
+            command.Error = "--install and --uninstall take no other switch than --system, or --autostart with --wallpaper "
+                            "and --idle SECONDS";
+        } else if (command.Autostart && command.System) {
+            command.Error = "--autostart is for the user who runs it: it takes no --system";
+        } else if (command.Autostart && command.Install == PlayerInstall::Install && command.IdleSeconds < 0) {
+            command.Error = "--idle needs a number of seconds";
+        } else if (command.Autostart && command.Install == PlayerInstall::Install && !forms) {
+            command.Error = "--install --autostart needs --wallpaper, --idle SECONDS or both";
         }
         return command;
     }
@@ -214,6 +224,12 @@ constexpr PlayerSwitch kPlayerSwitches[] = {
                       "program would hide every other hack): the line to add is printed instead."},
     {"--uninstall", "", "Undoes --install: the entry leaves the programs: list, every other line staying as it was, "
                         "and the copy is removed."},
+    {"--autostart", "", "With --install and --wallpaper, --idle SECONDS or both: XDG autostart entries that start the "
+                        "wallpaper or the idle watcher when the user logs in (KDE and most desktops read them; sway "
+                        "does not: its exec lines are printed), running the program from ~/.local/libexec/calmora/NAME, "
+                        "in $XDG_CONFIG_HOME/autostart (default ~/.config/autostart). With --uninstall: removes them "
+                        "(only the one named by --wallpaper or --idle, when one is), and the copy unless "
+                        "~/.xscreensaver still runs it. A plain --uninstall removes them too."},
     {"--system", "", "With --install or --uninstall, as root: for every user, the program in /usr/libexec/xscreensaver, "
                      "its option file in /usr/share/xscreensaver/config and its desktop entry in "
                      "/usr/share/applications/screensavers."},
@@ -235,6 +251,7 @@ constexpr PlayerForm kPlayerForms[] = {
     {"--wallpaper [--stop] [--output NAME] [-fps] [OPTION...]", "Wayland: the desktop's background"},
     {"--idle SECONDS [--stop] [--output NAME] [OPTION...]", "Wayland: the screensaver"},
     {"--install | --uninstall [--system]", "an XScreenSaver hack of this user, or of every user"},
+    {"--install | --uninstall --autostart [--wallpaper] [--idle SECONDS]", "Wayland: started at login"},
     {"--xscreensaver-xml NAME | --desktop-entry PATH | --manual", "what installing it needs"},
 };
 
