@@ -298,9 +298,7 @@ int RunInstall(const PlayerCommand& command) {
     const char* home = std::getenv("HOME");
     request.Home = home != nullptr ? home : "";
     AutostartInstall autostart;
-    autostart.Program = request.Program;
-    autostart.Name = request.Name;
-    autostart.Home = request.Home;
+    autostart.Hack = request;
     const char* configHome = std::getenv("XDG_CONFIG_HOME");
     autostart.ConfigHome = configHome != nullptr ? configHome : "";
     autostart.Wallpaper = command.Wallpaper;
@@ -321,7 +319,7 @@ int RunInstall(const PlayerCommand& command) {
     request.Label = texts.Title;
     request.Description = texts.Description;
     if (command.Autostart) {
-        autostart.Label = texts.Title;
+        autostart.Hack.Label = texts.Title;
         return InstallAutostart(autostart, stdout, stderr);
     }
     return InstallHack(request, stdout, stderr);

@@ -6,7 +6,6 @@
 #include <cstring>
 #include <vector>
 
-#include "backends/sdl/HackInstall.h"
 #include "backends/sdl/InstallFiles.h"
 #include "config/DesktopEntry.h"
 #include "config/XScreenSaverPrograms.h"
@@ -19,10 +18,10 @@ std::string AutostartFolder(const AutostartInstall& r) {
     if (!r.ConfigHome.empty() && r.ConfigHome.front() == '/') {
         return (r.ConfigHome.back() == '/' ? r.ConfigHome : r.ConfigHome + "/") + "autostart/";
     }
-    return (r.Home.back() == '/' ? r.Home : r.Home + "/") + ".config/autostart/";
+    return (r.Hack.Home.back() == '/' ? r.Hack.Home : r.Hack.Home + "/") + ".config/autostart/";
 }
 
-std::string Label(const AutostartInstall& r) { return r.Label.empty() ? r.Name : r.Label; }
+std::string Label(const AutostartInstall& r) { return r.Hack.Label.empty() ? r.Hack.Name : r.Hack.Label; }
 
 // The entries a request names: the wallpaper's and the idle watcher's, each with its arguments.
 struct Entry {
@@ -52,19 +51,19 @@ bool HasEntries(const AutostartInstall& r) {
 }  // namespace
 
 std::string AutostartEntryPath(const AutostartInstall& r, bool idle) {
-    return AutostartFolder(r) + "calmora-" + r.Name + (idle ? "-idle" : "-wallpaper") + ".desktop";
+    return AutostartFolder(r) + "calmora-" + r.Hack.Name + (idle ? "-idle" : "-wallpaper") + ".desktop";
 }
 
 int InstallAutostart(const AutostartInstall& r, std::FILE* out, std::FILE* err) {
-    const char* name = r.Name.c_str();
-    const std::string home = UserHome(r.Home, err, name);
+    const char* name = r.Hack.Name.c_str();
+    const std::string home = UserHome(r.Hack.Home, err, name);
     if (home.empty()) return 1;
     std::string program;
-    if (!ReadWholeFile(r.Program, program)) {
-        std::fprintf(err, "%s: cannot read its own program %s: %s\n", name, r.Program.c_str(), std::strerror(errno));
+    if (!ReadWholeFile(r.Hack.Program, program)) {
+        std::fprintf(err, "%s: cannot read its own program %s: %s\n", name, r.Hack.Program.c_str(), std::strerror(errno));
         return 1;
     }
-    const std::string copy = UserHackPath(home, r.Name);
+    const std::string copy = UserHackPath(home, r.Hack.Name);
     if (!MakeFolder(FolderOf(copy), err, name) || !PutFile(copy, program, 0755, err, name)) return 1;
     std::fprintf(out, "Installed %s.\n", copy.c_str());
     if (!MakeFolder(AutostartFolder(r), err, name)) return 1;
@@ -85,8 +84,8 @@ int InstallAutostart(const AutostartInstall& r, std::FILE* out, std::FILE* err) 
 }
 
 int UninstallAutostart(const AutostartInstall& r, bool quiet, std::FILE* out, std::FILE* err) {
-    const char* name = r.Name.c_str();
-    const std::string home = UserHome(r.Home, err, name);
+    const char* name = r.Hack.Name.c_str();
+    const std::string home = UserHome(r.Hack.Home, err, name);
     if (home.empty()) return 1;
     int code = 0;
     for (const Entry& entry : Asked(r, true)) {
@@ -100,7 +99,7 @@ int UninstallAutostart(const AutostartInstall& r, bool quiet, std::FILE* out, st
     }
     // The copy goes with the last of its uses: entries here or in the default folder (when
     // $XDG_CONFIG_HOME names another), or XScreenSaver's list.
-    const std::string copy = UserHackPath(home, r.Name);
+    const std::string copy = UserHackPath(home, r.Hack.Name);
     AutostartInstall byDefault = r;
     byDefault.ConfigHome.clear();
     const bool entriesLeft = HasEntries(r) || HasEntries(byDefault);

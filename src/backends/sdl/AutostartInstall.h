@@ -8,13 +8,12 @@
 #include <cstdio>
 #include <string>
 
+#include "backends/sdl/HackInstall.h"
+
 namespace calmora::sdl {
 
 struct AutostartInstall {
-    std::string Program;      // this program's own file
-    std::string Name;         // the program's file name
-    std::string Label;        // the scene's title (UTF-8); the name when empty
-    std::string Home;         // $HOME
+    HackInstall Hack;         // the program, its name, the scene's title and the home (not System)
     std::string ConfigHome;   // $XDG_CONFIG_HOME (empty or relative: ~/.config)
     bool Wallpaper = false;   // the --wallpaper entry
     int IdleSeconds = 0;      // the --idle entry, when not 0 (uninstalling: any number)
