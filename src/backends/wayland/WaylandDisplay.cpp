@@ -57,7 +57,9 @@ void OnXdgSize(void* data, zxdg_output_v1*, int32_t width, int32_t height) {
     StateOf(data).Height = height;
     StateOf(data).HasLogicalSize = true;
 }
-void OnXdgDone(void*, zxdg_output_v1*) {}  // wl_output's done closes the description
+// Before version 3 this closes the description of a change xdg-output alone tells (from version
+// 3 on wl_output's done does, and this is not sent).
+void OnXdgDone(void* data, zxdg_output_v1*) { StateOf(data).Owner->OutputChanged(StateOf(data)); }
 void OnXdgName(void* data, zxdg_output_v1*, const char* name) {
     if (StateOf(data).Name.empty() && name != nullptr) StateOf(data).Name = name;
 }
@@ -110,7 +112,10 @@ gboolean Prepare(GSource* base, gint* timeout) {
     auto* source = reinterpret_cast<DisplaySource*>(base);
     wl_display* display = source->Owner->Display();
     *timeout = -1;
-    if (source->Owner->Lost()) return FALSE;
+    if (source->Owner->Lost()) {
+        source->Poll.events = 0;  // a broken connection's socket would wake the loop for ever
+        return FALSE;
+    }
     while (wl_display_prepare_read(display) != 0) {
         if (wl_display_dispatch_pending(display) < 0) {
             source->Owner->ConnectionLost();

@@ -18,8 +18,8 @@ struct WaylandShowOptions {
 
 // Runs the show until SIGTERM or SIGINT (and, on the overlay, input) ends it; outputs that come,
 // go or change size or scale start it anew on the outputs as they are. The display must offer
-// layer-shell. Returns 0, or 1 when the scene could not be shown (the reason on stderr).
-// An unknown Output is an error listing the outputs there are (1).
+// layer-shell. Returns 0, or 1 when the scene could not be shown or Output names no output (the
+// reason on stderr; for an unknown output, the outputs there are).
 int RunWaylandShow(WaylandDisplay& display, const ShowEnvironment& environment, const WaylandShowOptions& options,
                    AudioDevice& audio, FallbackSound& fallback);
 
