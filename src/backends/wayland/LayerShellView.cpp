@@ -103,43 +103,36 @@ void LayerShellView::Copy(const Bitmap32& frame, int x, int y, int first, int la
         const MonitorRect placed = Place(part, frame, x, y);
         const bool lent = part.Lent;
         part.Lent = false;
-        if (first <= last) {
-            part.MissedFirst = part.MissedFirst <= part.MissedLast ? std::min(part.MissedFirst, first) : first;
-            part.MissedLast = std::max(part.MissedLast, last);
-        }
+        part.Missed.Add(first, last);
         if (!surface.FrameWanted()) continue;
         const bool whole = !surface.HasFrame();
         const MonitorRect own{0, 0, surface.Width(), surface.Height(), false};
-        int from = part.MissedFirst;
-        int to = part.MissedLast;
-        if (whole) {
-            from = 0;
-            to = frame.Height() - 1;
-        } else if (!lent) {
-            int staleFirst = 0;
-            int staleLast = -1;
-            surface.Stale(staleFirst, staleLast);
-            if (staleFirst <= staleLast) {
-                from = std::min(from <= to ? from : staleFirst - placed.Top, staleFirst - placed.Top);
-                to = std::max(to, staleLast - placed.Top);
-            }
-        }
         if (!lent) {
-            const MonitorRect rows = Overlap(MonitorRect{placed.Left, placed.Top + from, placed.Width, to - from + 1, false}, own);
-            for (int sy = rows.Top; sy < rows.Top + rows.Height; ++sy) {
-                const uint32_t* source = frame.Row(sy - placed.Top) + (rows.Left - placed.Left);
-                std::memcpy(surface.Row(sy) + rows.Left, source, static_cast<size_t>(rows.Width) * sizeof(uint32_t));
+            // The rows that changed, and those the picture lacks (in the frame's rows: outside
+            // the frame every picture is black alike).
+            RowSpan rows = part.Missed;
+            if (whole) {
+                rows = RowSpan{0, frame.Height() - 1};
+            } else {
+                const RowSpan stale = surface.Stale();
+                rows.Add(std::max(stale.First - placed.Top, 0), std::min(stale.Last - placed.Top, frame.Height() - 1));
+            }
+            const MonitorRect area =
+                Overlap(MonitorRect{placed.Left, placed.Top + rows.First, placed.Width, rows.Last - rows.First + 1, false}, own);
+            for (int sy = area.Top; sy < area.Top + area.Height; ++sy) {
+                const uint32_t* source = frame.Row(sy - placed.Top) + (area.Left - placed.Left);
+                std::memcpy(surface.Row(sy) + area.Left, source, static_cast<size_t>(area.Width) * sizeof(uint32_t));
             }
         }
         if (whole) {
             surface.Changed(0, 0, surface.Width(), surface.Height());
         } else {
+            const RowSpan& rows = part.Missed;
             const MonitorRect changed =
-                Overlap(MonitorRect{placed.Left, placed.Top + part.MissedFirst, placed.Width, part.MissedLast - part.MissedFirst + 1, false}, own);
+                Overlap(MonitorRect{placed.Left, placed.Top + rows.First, placed.Width, rows.Last - rows.First + 1, false}, own);
             surface.Changed(changed.Left, changed.Top, changed.Width, changed.Height);
         }
-        part.MissedFirst = 0;
-        part.MissedLast = -1;
+        part.Missed = RowSpan{};
     }
 }
 

@@ -52,9 +52,9 @@ private:
         std::unique_ptr<LayerSurface> Surface;
         bool Lent = false;  // the frame was written into the surface's picture itself
         std::optional<MonitorRect> Placed;  // where the last frame lay, in the surface's pixels
-        // Frame rows changed while the surface took no frame (spanning outputs, one of them hidden).
-        int MissedFirst = 0;
-        int MissedLast = -1;
+        // Frame rows changed since the surface last took a frame (this frame's, and those of frames
+        // it missed while spanning outputs, one of them hidden).
+        RowSpan Missed;
     };
     void Copy(const Bitmap32& frame, int x, int y, int first, int last);
     // The frame's place in the part's surface; a new place makes its pictures black.

@@ -90,7 +90,7 @@ LayerSurface::Picture* LayerSurface::Next() {
     picture.Memory = ShmBuffer::Create(display_.Shm(), Width(), Height());
     if (!picture.Memory) return nullptr;
     // Black: it lacks every row of a frame handed over.
-    if (latest_ != nullptr) picture.StaleLast = Height() - 1;
+    if (latest_ != nullptr) picture.Stale = RowSpan{0, Height() - 1};
     pictures_.push_back(std::move(picture));  // within the reserved room: latest_ stays valid
     return next_ = &pictures_.back();
 }
@@ -99,20 +99,16 @@ bool LayerSurface::FrameWanted() { return configured_ && frameDue_ && !still_ &&
 
 uint32_t* LayerSurface::Row(int y) { return Next()->Memory->Row(y); }
 
-void LayerSurface::Stale(int& first, int& last) const {
-    first = next_ != nullptr ? next_->StaleFirst : 0;
-    last = next_ != nullptr ? next_->StaleLast : Height() - 1;
-}
+RowSpan LayerSurface::Stale() const { return next_ != nullptr ? next_->Stale : RowSpan{0, Height() - 1}; }
 
 void LayerSurface::CatchUp() {
     Picture* next = Next();
     if (next == nullptr || latest_ == nullptr || next == latest_) return;
     const size_t bytes = static_cast<size_t>(Width()) * 4;
-    for (int y = std::max(next->StaleFirst, 0); y <= std::min(next->StaleLast, Height() - 1); ++y) {
+    for (int y = std::max(next->Stale.First, 0); y <= std::min(next->Stale.Last, Height() - 1); ++y) {
         std::memcpy(next->Memory->Row(y), latest_->Memory->Row(y), bytes);
     }
-    next->StaleFirst = 0;
-    next->StaleLast = -1;
+    next->Stale = RowSpan{};
 }
 
 void LayerSurface::Changed(int left, int top, int width, int height) {
@@ -122,17 +118,9 @@ void LayerSurface::Changed(int left, int top, int width, int height) {
     next_ = nullptr;
     if (width <= 0 || height <= 0) return;  // nothing new: the compositor keeps what it shows
     for (Picture& picture : pictures_) {
-        if (&picture == next) continue;
-        if (picture.StaleFirst > picture.StaleLast) {
-            picture.StaleFirst = top;
-            picture.StaleLast = top + height - 1;
-        } else {
-            picture.StaleFirst = std::min(picture.StaleFirst, top);
-            picture.StaleLast = std::max(picture.StaleLast, top + height - 1);
-        }
+        if (&picture != next) picture.Stale.Add(top, top + height - 1);
     }
-    next->StaleFirst = 0;
-    next->StaleLast = -1;
+    next->Stale = RowSpan{};
     latest_ = next;
     frameDue_ = false;
     wl_surface_attach(surface_, next->Memory->Handle(), 0, 0);

@@ -5,6 +5,7 @@
 // frame only when the compositor's frame callback has come since the last one, so a hidden output
 // (the compositor withholds the callback) draws nothing.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -22,6 +23,19 @@ namespace calmora::wayland {
 enum class Layer {
     Background,  // under every window: the wallpaper
     Overlay,     // above every window and panel, with the keyboard: the full-screen show
+};
+
+// Rows [First, Last] of a picture; none when First > Last.
+struct RowSpan {
+    int First = 0;
+    int Last = -1;
+    bool Empty() const { return First > Last; }
+    // Grows to hold rows [first, last] too.
+    void Add(int first, int last) {
+        if (first > last) return;
+        First = Empty() ? first : std::min(First, first);
+        Last = Empty() ? last : std::max(Last, last);
+    }
 };
 
 // What the surface hears from the user; x and y in the surface's real pixels.
@@ -46,9 +60,8 @@ public:
     uint32_t* Row(int y);
     // A frame has been handed over since the pictures were last made black (Forget).
     bool HasFrame() const { return latest_ != nullptr; }
-    // The rows [first, last] in which the next frame's picture differs from the newest frame handed
-    // over (none when first > last).
-    void Stale(int& first, int& last) const;
+    // The rows in which the next frame's picture differs from the newest frame handed over.
+    RowSpan Stale() const;
     // Makes the next frame's picture hold the newest frame handed over, copying the rows it lacks
     // from the picture that holds it.
     void CatchUp();
@@ -76,8 +89,7 @@ public:
 private:
     struct Picture {
         std::unique_ptr<ShmBuffer> Memory;
-        int StaleFirst = 0;  // rows that differ from the newest frame handed over
-        int StaleLast = -1;
+        RowSpan Stale;  // rows that differ from the newest frame handed over
     };
     Picture* Next();
 
