@@ -46,6 +46,7 @@ public:
     ShowRun(WaylandDisplay& display, std::vector<WaylandOutput> outputs, const ShowEnvironment& environment,
             const WaylandShowOptions& options, AudioDevice& audio, FallbackSound& fallback)
         : display_(display),
+          outputChanges_(display.OutputChanges()),
           options_(options),
           view_(display, std::move(outputs), options.Where, options.Where == Layer::Overlay ? InputHandler([this](InputKind kind, int x, int y) { Heard(kind, x, y); }) : InputHandler()),
           form_(ShowServices{view_, password_, audio, fallback, ticks_}, environment) {}
@@ -55,8 +56,6 @@ public:
         form_.FormCreate();
         form_.FormShow();
         if (!form_.IdleHandlerInstalled()) return 1;
-        // Any change of the outputs starts the show anew: its engines are fitted to the outputs.
-        const unsigned outputs = display_.OutputChanges();
         // The sound schedule is kept going while no output takes frames.
         std::optional<Source> wake;
         if (form_.SoundOn && form_.PackageCount > 2) wake.emplace(g_timeout_add(250, +[](gpointer) { return gboolean(G_SOURCE_CONTINUE); }, nullptr));
@@ -65,7 +64,8 @@ public:
         if (options_.Fps) fps.emplace(g_timeout_add(1000, ReportFrameRates, this));
         while (!view_.Closed()) {
             while (g_main_context_pending(nullptr)) g_main_context_iteration(nullptr, FALSE);
-            if (display_.OutputChanges() != outputs) requests.Restart = true;
+            // Any change of the outputs starts the show anew: its engines are fitted to them.
+            if (display_.OutputChanges() != outputChanges_) requests.Restart = true;
             if (display_.Lost()) requests.Stop = true;
             if (requests.Stop || requests.Restart) form_.Close();
             if (view_.Closed()) break;
@@ -108,6 +108,7 @@ private:
     }
 
     WaylandDisplay& display_;
+    const unsigned outputChanges_;  // the display's count when the outputs were listed
     WaylandShowOptions options_;
     gint64 reported_ = 0;
     std::optional<bool> still_;
