@@ -370,6 +370,9 @@ std::string PlayerManualPage() {
             "one user.\n";
     text += ".TP\n\\fI~/.xscreensaver\\fR\nXScreenSaver's settings of the user, whose programs: list "
             "\\fB\\-\\-install\\fR adds the program to.\n";
+    text += ".TP\n\\fI$XDG_CONFIG_HOME/autostart/calmora\\-NAME\\-*.desktop\\fR\nThe login's autostart entries "
+            "(\\fIwallpaper\\fR and \\fIidle\\fR) that \\fB\\-\\-install \\-\\-autostart\\fR writes (default folder "
+            "\\fI~/.config/autostart/\\fR).\n";
     text += ".SH SEE ALSO\n\\fBcalmora\\fR(1), \\fBxscreensaver\\fR(1)\n";
     return text;
 }
