@@ -116,7 +116,7 @@ endif()
 
 # Calmora Studio's page and module (cmake/StudioWeb.cmake), which `calmora studio` serves.
 if(CALMORA_STUDIO)
-  install(FILES ${CALMORA_STUDIO_DIR}/index.html ${CALMORA_STUDIO_DIR}/studio.css
+  install(FILES ${CALMORA_STUDIO_DIR}/index.html ${CALMORA_STUDIO_DIR}/studio.css ${CALMORA_STUDIO_DIR}/icon.svg
                 ${CALMORA_STUDIO_DIR}/bench.html ${CALMORA_STUDIO_DIR}/bench.js
                 ${CALMORA_STUDIO_DIR}/calmora-studio.js ${CALMORA_STUDIO_DIR}/calmora-studio.wasm
                 ${CALMORA_STUDIO_DIR}/calmora-studio-simd.js ${CALMORA_STUDIO_DIR}/calmora-studio-simd.wasm

@@ -1,7 +1,7 @@
 # The studio's WebAssembly module and its page, built when this tree is configured with
 # Emscripten (cmake/StudioWeb.cmake does that). CALMORA_STUDIO_DIR receives:
 #   calmora-studio.js, calmora-studio.wasm   the module and Emscripten's loader of it
-#   index.html, studio.css, page/            the page (apps/studio; page/ holds its ES modules)
+#   index.html, studio.css, icon.svg, page/  the page (apps/studio; page/ holds its ES modules)
 #   bench.html, bench.js                     the benchmark page
 # With CALMORA_STUDIO_SIMD, only calmora-studio-simd.js/.wasm (factory CalmoraStudioSimd): the
 # module compiled with WebAssembly SIMD, which the benchmark page times beside the plain one.
@@ -38,7 +38,7 @@ if(CALMORA_STUDIO_SIMD)
   return()
 endif()
 
-set(_page index.html studio.css bench.html bench.js)
+set(_page index.html studio.css icon.svg bench.html bench.js)
 foreach(_file ${_page})
   add_custom_command(
     OUTPUT ${CALMORA_STUDIO_DIR}/${_file}

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "authoring/writer/RecordFields.h"
+#include "authoring/writer/WavePresets.h"
 #include "backends/web/StudioSession.h"
 
 namespace {
@@ -78,6 +79,11 @@ EMSCRIPTEN_KEEPALIVE const char* studio_warning() { return Document().Warning().
 
 EMSCRIPTEN_KEEPALIVE int studio_rotate_upright() { return Session().RotateUpright() ? 1 : 0; }
 
+// A photo too large to preview smoothly replaced by a copy of at most `maxPixels`; 1 when done.
+EMSCRIPTEN_KEEPALIVE int studio_scale_down(double maxPixels) {
+    return Session().ScaleDown(static_cast<int64_t>(maxPixels)) ? 1 : 0;
+}
+
 EMSCRIPTEN_KEEPALIVE void studio_start(uint32_t seed, uint32_t now) { Session().Start(seed, now); }
 
 // Draws the frame for the clock reading `now` and returns its RGBA bytes (width x height x 4).
@@ -90,6 +96,17 @@ EMSCRIPTEN_KEEPALIVE const uint8_t* studio_step(uint32_t now) {
 EMSCRIPTEN_KEEPALIVE void studio_step_engine(uint32_t now) { Session().StepEngineTo(now); }
 
 EMSCRIPTEN_KEEPALIVE const uint8_t* studio_frame() { return Session().FrameRgba().data(); }
+
+// The rows of the frame the last studio_step or studio_start changed (none when first > last).
+EMSCRIPTEN_KEEPALIVE int studio_changed_first_row() { return Session().ChangedFirstRow(); }
+
+EMSCRIPTEN_KEEPALIVE int studio_changed_last_row() { return Session().ChangedLastRow(); }
+
+// The still photo as RGBA bytes of the frame's size, for "before / after".
+EMSCRIPTEN_KEEPALIVE const uint8_t* studio_still() {
+    calmora::FrameToRgba(*Document().Project().Picture, State().Buffer);
+    return State().Buffer.data();
+}
 
 EMSCRIPTEN_KEEPALIVE int studio_width() { return Session().Width(); }
 
@@ -137,13 +154,14 @@ EMSCRIPTEN_KEEPALIVE int studio_buffer_size() { return static_cast<int>(State().
 
 // ---- painting the mask (picture pixels; region 0 is land) ----
 
-EMSCRIPTEN_KEEPALIVE void studio_begin() { Mask().Begin(); }
+EMSCRIPTEN_KEEPALIVE void studio_begin() { Document().BeginEdit(); }
 
 EMSCRIPTEN_KEEPALIVE void studio_revert() { Mask().Revert(); }
 
-EMSCRIPTEN_KEEPALIVE int studio_undo() { return Mask().Undo() ? 1 : 0; }
+// One history for the mask and the records; the preview restarts on what comes back.
+EMSCRIPTEN_KEEPALIVE int studio_undo() { return Session().Undo() ? 1 : 0; }
 
-EMSCRIPTEN_KEEPALIVE int studio_redo() { return Mask().Redo() ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE int studio_redo() { return Session().Redo() ? 1 : 0; }
 
 EMSCRIPTEN_KEEPALIVE void studio_commit() { Session().CommitMask(); }
 
@@ -190,6 +208,17 @@ EMSCRIPTEN_KEEPALIVE int studio_import_mask(const uint8_t* data, int size, const
 EMSCRIPTEN_KEEPALIVE const char* studio_field_table() {
     static const std::string table = calmora::FieldTableJson();
     return table.c_str();
+}
+
+// The wave presets as JSON (names and the values each sets), and one set on a region as one
+// undoable step.
+EMSCRIPTEN_KEEPALIVE const char* studio_presets() {
+    static const std::string presets = calmora::WavePresetsJson();
+    return presets.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE int studio_apply_preset(int region, int preset) {
+    return Session().ApplyWavePreset(region, preset) ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE int studio_wave(int region, int field) { return Document().WaveField(region, field); }

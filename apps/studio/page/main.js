@@ -3,6 +3,10 @@
 import { loadStudio } from './bridge.js';
 import { say } from './page.js';
 import { buildTuning } from './tuning.js';
+import { buildPresets } from './presets.js';
+import { restoreWork } from './keep.js';
+import './beforeafter.js';
+import './steps.js';
 import './open.js';
 import './painting.js';
 import './keys.js';
@@ -14,6 +18,9 @@ import './debian.js';
 
 loadStudio().then(() => {
   buildTuning();
+  buildPresets();
   say('Open a photo (JPEG or PNG) or a scene to start.');
+  return restoreWork();
+}).then(() => {
   document.body.dataset.ready = '1';
 }, (error) => say('The engine did not load: ' + error, true));

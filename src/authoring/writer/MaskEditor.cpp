@@ -86,6 +86,9 @@ MaskEditor::Snapshot MaskEditor::Save() const {
 }
 
 void MaskEditor::Restore(const Snapshot& snapshot) {
+    size_t total = 0;
+    for (const auto& run : snapshot) total += run.second;
+    if (total != regions_.size()) throw std::invalid_argument("a mask snapshot of another size");
     size_t at = 0;
     for (const auto& [region, count] : snapshot) {
         std::fill_n(regions_.begin() + static_cast<std::ptrdiff_t>(at), count, region);
@@ -94,29 +97,12 @@ void MaskEditor::Restore(const Snapshot& snapshot) {
 }
 
 void MaskEditor::Begin() {
-    undo_.push_back(Save());
-    if (undo_.size() > kMaskUndoSteps) undo_.erase(undo_.begin());
-    redo_.clear();
+    start_ = Save();
+    started_ = true;
 }
 
 void MaskEditor::Revert() {
-    if (!undo_.empty()) Restore(undo_.back());
-}
-
-bool MaskEditor::Undo() {
-    if (undo_.empty()) return false;
-    redo_.push_back(Save());
-    Restore(undo_.back());
-    undo_.pop_back();
-    return true;
-}
-
-bool MaskEditor::Redo() {
-    if (redo_.empty()) return false;
-    undo_.push_back(Save());
-    Restore(redo_.back());
-    redo_.pop_back();
-    return true;
+    if (started_) Restore(start_);
 }
 
 int64_t MaskEditor::Span(int y, int x0, int x1, uint8_t region) {

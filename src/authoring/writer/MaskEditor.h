@@ -1,6 +1,8 @@
 // Painting a scene's mask: a region number (0 land, 1..4 water) for every pixel, changed only by
-// whole pixels (no soft edge ever makes a sixth colour), with undo and redo. The studio paints
-// through it; the mask it makes is the one `pack` would read from a PNG of the same colours.
+// whole pixels (no soft edge ever makes a sixth colour). The studio paints through it; the mask it
+// makes is the one `pack` would read from a PNG of the same colours. Undo and redo are the scene
+// document's (EditHistory), one history with the records; the editor keeps only where the edit
+// under way started, for a tool that redraws from there.
 #pragma once
 #include <cstdint>
 #include <span>
@@ -33,15 +35,18 @@ public:
     // Bit k - 1 set when region k is used.
     unsigned UsedRegions() const;
 
-    // Starts an edit: what follows until the next Begin is undone as one step. Clears the redo.
+    // The mask as runs of (region, count), row by row: what an undo step keeps.
+    using Snapshot = std::vector<std::pair<uint8_t, uint32_t>>;
+    Snapshot Save() const;
+    // Puts back a snapshot of a mask of this size.
+    void Restore(const Snapshot& snapshot);
+
+    // Starts an edit: the mask as it is now is where Revert goes back to, and Start() gives it.
     void Begin();
+    const Snapshot& Start() const { return start_; }
     // Puts the mask back as it was at the last Begin (a tool whose extent follows the mouse
     // redraws from there on every move).
     void Revert();
-    bool Undo();
-    bool Redo();
-    bool CanUndo() const { return !undo_.empty(); }
-    bool CanRedo() const { return !redo_.empty(); }
 
     // The operations; each sets the pixels it covers to `region` (0 erases to land) and returns
     // how many pixels it covered. Coordinates are picture pixels; (x + 0.5, y + 0.5) is the
@@ -66,20 +71,14 @@ public:
     void ToBitmap(Bitmap32& mask) const;
 
 private:
-    using Snapshot = std::vector<std::pair<uint8_t, uint32_t>>;  // runs of (region, count)
     size_t Index(int x, int y) const { return static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x); }
-    Snapshot Save() const;
-    void Restore(const Snapshot& snapshot);
     int64_t Span(int y, int x0, int x1, uint8_t region);
 
     int width_ = 0;
     int height_ = 0;
     std::vector<uint8_t> regions_;
-    std::vector<Snapshot> undo_;
-    std::vector<Snapshot> redo_;
+    Snapshot start_;
+    bool started_ = false;
 };
-
-// The undo steps kept; older ones are dropped.
-constexpr size_t kMaskUndoSteps = 100;
 
 }  // namespace calmora
