@@ -3,8 +3,9 @@
 # rendering) at 1920x1080 for 20 seconds, the player's own CPU per frame beside the X11 player's own
 # (the full-screen show under Xvfb, in the same run), sway's CPU apart (its compositing is not
 # ours); two 1920x1080 outputs against one; and the wallpaper covered by a full-screen window
-# against it running, in CPU per second. Targets: the wallpaper's frame at most 1.25 times the
-# X11 player's, two outputs at most 2.2 times one, covered at most 0.1 times running.
+# against it running, and stilled on battery (UPower a mock on a private system bus) against it
+# running, in CPU per second. Targets: the wallpaper's frame at most 1.25 times the X11 player's,
+# two outputs at most 2.2 times one, covered or on battery at most 0.1 times running.
 # Runs as root (sway then runs as an unprivileged user, as the tests do) or as a user.
 # Usage: scripts/bench-wayland.sh [BUILD_DIR]   (default build/)
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -13,7 +14,7 @@ demo="$build/demo/calmora-demo"
 [ -x "$demo" ] || { echo "no $demo: build first (cmake --build build)"; exit 1; }
 PLAYER=$build/calmora-player CALMORA=$build/calmora HELPER=
 . "$root/tests/wayland/common.sh"
-need foot Xvfb
+need foot Xvfb dbus-daemon gdbus
 seconds=${BENCH_SECONDS:-20}
 cp "$demo" "$HOME_DIR/demo"
 own "$HOME_DIR/demo"
@@ -78,13 +79,27 @@ foot_up() { as swaymsg -t get_tree | grep -q '"app_id": "foot"'; }
 wait_for foot_up || fail "foot did not open"
 as swaymsg '[app_id="foot"] fullscreen enable' >/dev/null
 wallpaper_run; read -r fc pc cc sc <<<"$RUN_RESULT"
-echo "covered: $fc frames; player $(awk -v p="$pc" -v s="$sc" 'BEGIN { printf "%.1f", p / s }') ms CPU per second against $(awk -v p="$p1" -v s="$s1" 'BEGIN { printf "%.1f", p / s }') running ($(awk -v a="$pc" -v b="$p1" -v sa="$sc" -v sb="$s1" 'BEGIN { printf "%.3f", (a / sa) / (b / sb) }') x)"
+echo "covered: $fc frames; player $(awk -v p="$pc" -v s="$sc" 'BEGIN { printf "%.1f", p / s }') ms CPU per second against $(awk -v p="$p1" -v s="$s1" 'BEGIN { printf "%.1f", p / s }') running ($(awk -v a="$pc" -v b="$p1" -v sa="$sc" -v sb="$s1" 'BEGIN { printf "%.3f", (a / sa) / (b / sb) }') x); sway $(awk -v c="$cc" -v s="$sc" 'BEGIN { printf "%.1f", c / s }') ms per second"
 as swaymsg '[app_id="foot"] kill' >/dev/null
 wait_for dead "$FOOT" || true
 
+echo "== on battery (a still frame)"
+cp "$root/tests/wayland/upower_mock.py" "$HOME_DIR/"
+own "$HOME_DIR/upower_mock.py"
+start_as /usr/bin/python3 "$HOME_DIR/upower_mock.py" "$HOME_DIR/bus" 2>"$WORK/upower.log"
+wait_for test -s "$HOME_DIR/bus" || fail "no private system bus with UPower: $(tail -5 "$WORK/upower.log")"
+BUS=$(cat "$HOME_DIR/bus")
+as gdbus call --address "$BUS" --dest org.freedesktop.UPower --object-path /org/freedesktop/UPower \
+  --method org.freedesktop.DBus.Properties.Set org.freedesktop.UPower OnBattery "<true>" >/dev/null || fail "OnBattery cannot be set"
+USER_ENV+=(DBUS_SYSTEM_BUS_ADDRESS="$BUS")
+wallpaper_run; read -r fb pb cb sb <<<"$RUN_RESULT"
+echo "battery: $fb frames; player $(awk -v p="$pb" -v s="$sb" 'BEGIN { printf "%.1f", p / s }') ms CPU per second against $(awk -v p="$p1" -v s="$s1" 'BEGIN { printf "%.1f", p / s }') running ($(awk -v a="$pb" -v b="$p1" -v sa="$sb" -v sb="$s1" 'BEGIN { printf "%.3f", (a / sa) / (b / sb) }') x); sway $(awk -v c="$cb" -v s="$sb" 'BEGIN { printf "%.1f", c / s }') ms per second"
+unset 'USER_ENV[${#USER_ENV[@]}-1]'
+
 echo "== two 1920x1080 outputs"
 add_output 1920x1080
+as swaymsg output HEADLESS-2 position 1920 0 >/dev/null
 wallpaper_run; read -r f2 p2 c2 s2 <<<"$RUN_RESULT"
 two=$(awk -v p="$p2" -v s="$s2" 'BEGIN { printf "%.3f", p / s }')
 per_one=$(awk -v p="$p1" -v s="$s1" 'BEGIN { printf "%.3f", p / s }')
-echo "two outputs: $f2 frames in $s2 s (both outputs); player $(awk -v p="$p2" -v s="$s2" 'BEGIN { printf "%.1f", p / s }') ms CPU per second against $(awk -v p="$p1" -v s="$s1" 'BEGIN { printf "%.1f", p / s }') for one ($(awk -v a="$two" -v b="$per_one" 'BEGIN { printf "%.2f", a / b }') x), $(awk -v p="$p2" -v f="$f2" 'BEGIN { printf "%.3f", p / f }') ms per output's frame; sway $(awk -v c="$c2" -v s="$s2" 'BEGIN { printf "%.1f", c / s }') ms per second"
+echo "two outputs: $f2 frames in $s2 s (both outputs); player $(awk -v p="$p2" -v s="$s2" 'BEGIN { printf "%.1f", p / s }') ms CPU per second against $(awk -v p="$p1" -v s="$s1" 'BEGIN { printf "%.1f", p / s }') for one ($(awk -v a="$two" -v b="$per_one" 'BEGIN { printf "%.2f", a / b }') x), $(awk -v p="$p2" -v f="$f2" 'BEGIN { printf "%.3f", p / f }') ms per output's frame against $one for one; sway $(awk -v c="$c2" -v s="$s2" 'BEGIN { printf "%.1f", c / s }') ms per second against $(awk -v c="$c1" -v s="$s1" 'BEGIN { printf "%.1f", c / s }') for one"

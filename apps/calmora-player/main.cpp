@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "backends/sdl/AutostartInstall.h"
 #include "backends/sdl/GtkConfigDialog.h"
 #include "backends/sdl/HackInstall.h"
 #include "backends/sdl/LibraryLog.h"
@@ -19,6 +20,7 @@
 #include "backends/sdl/SdlPreview.h"
 #include "backends/sdl/SdlShow.h"
 #include "backends/sdl/X11Support.h"
+#include "backends/wayland/WaylandDisplay.h"
 #include "backends/wayland/WaylandOutputs.h"
 #include "backends/wayland/WaylandShow.h"
 #include "config/DesktopEntry.h"
@@ -67,14 +69,18 @@ wayland::WaylandShowOptions OverlayOptions(const PlayerCommand& command) {
     wayland::WaylandShowOptions options;
     options.Where = wayland::Layer::Overlay;
     options.Fps = command.Fps || command.Verbose;
+    options.Output = command.Output;
     return options;
 }
 
-// What the Wayland compositor offers, asked once (GTK connects to it then).
-wayland::WaylandSession DesktopSession() {
-    static const wayland::WaylandSession session = wayland::OpenWaylandSession();
-    return session;
+// The connection to the Wayland compositor, made once when first needed; nullptr without one.
+wayland::WaylandDisplay* Desktop() {
+    static const std::unique_ptr<wayland::WaylandDisplay> display = wayland::WaylandDisplay::Connect();
+    return display.get();
 }
+
+// What the Wayland compositor offers.
+wayland::WaylandSession DesktopSession() { return wayland::SessionOf(Desktop()); }
 
 class LinuxApp final : public ScreenSaverApp {
 public:
@@ -96,8 +102,14 @@ public:
         if (!windowed && DesktopSession() == wayland::WaylandSession::LayerShell) {
             if (command_.Verbose) std::fprintf(stderr, "calmora-player: Wayland, layer-shell: the show on the overlay layer\n");
             const ShowSound sound(false);
-            exitCode_ = wayland::RunWaylandShow(MakeShowEnvironment(command_, windowed, {}), OverlayOptions(command_), *sound.Audio,
-                                                *sound.Fallback);
+            exitCode_ = wayland::RunWaylandShow(*Desktop(), MakeShowEnvironment(command_, windowed, {}), OverlayOptions(command_),
+                                                *sound.Audio, *sound.Fallback);
+            return;
+        }
+        if (!command_.Output.empty()) {
+            std::fprintf(stderr, "calmora-player: --output names a Wayland output, and this show runs on X11 (its "
+                                 "primary monitor is the display's own)\n");
+            exitCode_ = 1;
             return;
         }
         if (command_.Verbose) std::fprintf(stderr, "calmora-player: X11 through SDL\n");
@@ -200,8 +212,10 @@ int RunWallpaper(const PlayerCommand& command) {
     options.Where = wayland::Layer::Background;
     options.Fps = command.Fps || command.Verbose;
     options.StillOnBattery = ApplyOverrides(ReadSettings(SettingsFileName()), command.Overrides).OnBattery == 0;
+    options.Output = command.Output;
     // Its own temporary names: a full-screen show may run beside it.
-    return wayland::RunWaylandShow(MakeShowEnvironment(wallpaper, false, "wallpaper"), options, *sound.Audio, *sound.Fallback);
+    return wayland::RunWaylandShow(*Desktop(), MakeShowEnvironment(wallpaper, false, "wallpaper"), options, *sound.Audio,
+                                   *sound.Fallback);
 }
 
 // --idle SECONDS: the full-screen show whenever the compositor says nobody has touched the machine
@@ -212,8 +226,8 @@ int RunIdle(const PlayerCommand& command) {
     if (const int code = StartBackgroundForm(command, "idle watcher", "--idle", lock, lockPath); code >= 0) return code;
     if (command.Verbose) std::fprintf(stderr, "calmora-player: Wayland, layer-shell: the show on the overlay layer when idle\n");
     const ShowSound sound(false);
-    return wayland::RunIdleShows(command.IdleSeconds, MakeShowEnvironment(command, false, "idle"), OverlayOptions(command),
-                                 *sound.Audio, *sound.Fallback);
+    return wayland::RunIdleShows(*Desktop(), command.IdleSeconds, MakeShowEnvironment(command, false, "idle"),
+                                 OverlayOptions(command), *sound.Audio, *sound.Fallback);
 }
 
 // The XScreenSaver forms: no lock (the daemon runs one hack per screen and restarts them at will),
@@ -283,7 +297,19 @@ int RunInstall(const PlayerCommand& command) {
     request.System = command.System;
     const char* home = std::getenv("HOME");
     request.Home = home != nullptr ? home : "";
-    if (command.Install == PlayerInstall::Uninstall) return UninstallHack(request, stdout, stderr);
+    AutostartInstall autostart;
+    autostart.Hack = request;
+    const char* configHome = std::getenv("XDG_CONFIG_HOME");
+    autostart.ConfigHome = configHome != nullptr ? configHome : "";
+    autostart.Wallpaper = command.Wallpaper;
+    autostart.IdleSeconds = command.IdleSeconds;
+    if (command.Install == PlayerInstall::Uninstall) {
+        if (command.Autostart) return UninstallAutostart(autostart, false, stdout, stderr);
+        const int code = UninstallHack(request, stdout, stderr);
+        // Everything an install did for this user goes: the autostart entries too.
+        if (code != 0 || command.System) return code;
+        return UninstallAutostart(autostart, true, stdout, stderr);
+    }
     const SceneTexts texts = OwnSceneTexts();
     if (!texts.HasScene) {
         std::fprintf(stderr, "%s: this player carries no scene; pack one onto it first: calmora pack SCENE.ini --linux -o NAME\n",
@@ -292,6 +318,10 @@ int RunInstall(const PlayerCommand& command) {
     }
     request.Label = texts.Title;
     request.Description = texts.Description;
+    if (command.Autostart) {
+        autostart.Hack.Label = texts.Title;
+        return InstallAutostart(autostart, stdout, stderr);
+    }
     return InstallHack(request, stdout, stderr);
 }
 

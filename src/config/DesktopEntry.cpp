@@ -60,4 +60,20 @@ std::string XScreenSaverDesktopEntry(const std::string& hackPath, const std::str
            "Categories=Screensaver;\n";
 }
 
+std::string AutostartDesktopEntry(const std::string& programPath, const std::string& arguments, const std::string& name,
+                                  const std::string& comment) {
+    const std::string title = EntryValue(name).empty() ? NameOf(programPath) : EntryValue(name);
+    const std::string remark = EntryValue(comment).empty() ? title : EntryValue(comment);
+    return "[Desktop Entry]\n"
+           "Type=Application\n"
+           "Name=" + title + "\n"
+           "Comment=" + remark + "\n"
+           "TryExec=" + EntryValue(programPath) + "\n"
+           "Exec=" + ExecWord(programPath) + " " + arguments + "\n"
+           "StartupNotify=false\n"
+           "Terminal=false\n"
+           "NoDisplay=true\n"
+           "NotShowIn=GNOME;\n";
+}
+
 }  // namespace calmora

@@ -187,6 +187,19 @@ TEST(PlayerSwitches, TheWallpaperTakesStopFpsVerboseAndTheSettingFlags) {
     EXPECT_EQ(ParsePlayerCommand({"lake", "--wallpaper"}, "0x200001").Target, PlayerTarget::Table);
 }
 
+TEST(PlayerSwitches, OutputNamesThePrimaryOfTheWaylandForms) {
+    EXPECT_EQ(ParsePlayerCommand({"lake", "--wallpaper", "--output", "DP-2"}, nullptr).Output, "DP-2");
+    EXPECT_EQ(ParsePlayerCommand({"lake", "--idle", "60", "--output", "HDMI-A-1"}, nullptr).Output, "HDMI-A-1");
+    const PlayerCommand show = ParsePlayerCommand({"lake", "--output", "DP-1", "--fullscreen"}, nullptr);
+    EXPECT_TRUE(show.Error.empty()) << show.Error;
+    EXPECT_EQ(show.Output, "DP-1");
+    for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
+             {"lake", "--wallpaper", "--output"}, {"lake", "--wallpaper", "--output", ""}, {"lake", "-root", "--output", "DP-1"},
+             {"lake", "--install", "--output", "DP-1"}}) {
+        EXPECT_FALSE(ParsePlayerCommand(bad, nullptr).Error.empty()) << bad[1] << " " << bad.back();
+    }
+}
+
 TEST(PlayerSwitches, TheShippedOptionFileIsTheOneTheTableMakes) {
     std::string shipped;
     ASSERT_TRUE(ReadWholeFile(std::string(CALMORA_SOURCE_DIR) + "/calmora.xml", shipped));

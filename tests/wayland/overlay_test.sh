@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The full-screen show on Wayland: the overlay layer of both outputs of a headless sway, above a
 # full-screen window, each output animated with the scene fitted to it; a key typed with wtype ends
-# it on both, leaving no temporary file. --verbose says Wayland was chosen.
+# it on both, leaving no temporary file. --verbose says Wayland was chosen. With Monitors=2 one
+# scene spans both outputs.
 # Usage: overlay_test.sh PLAYER CALMORA HELPER
 PLAYER=$1 CALMORA=$2 HELPER=$3
 . "$(dirname "$0")/common.sh"
@@ -38,4 +39,20 @@ typed_away() { as wtype a 2>/dev/null || true; sleep 0.5; dead "$SHOW"; }
 wait_for typed_away || fail "keys did not end the show"
 wait "$SHOW" || fail "the show failed: $(tail -5 "$LOG")"
 [ -z "$(temp_files)" ] || fail "temporary files left: $(temp_files)"
+
+echo "== Monitors=2: one scene spanned over both outputs"
+start_as "$HOME_DIR/Lake" --fullscreen --monitors 2 --verbose >"$LOG" 2>&1
+SHOW=$STARTED
+wait_for both_animated || fail "the spanned show is not animated on both outputs: $(tail -4 "$LOG")"
+# Fitted to the 2080x720 bounding box the water starts at row 360; HEADLESS-2 shows rows 0..599
+# of its columns 1280..2079.
+"$CALMORA" render "$HOME_DIR/Lake" -o "$WORK/span" --frames 1 --fit 2080x720 >/dev/null || fail "render failed"
+/usr/bin/convert "$WORK/span/frame-0001.png" -crop 800x360+1280+0 +repage "$WORK/span-sky.png"
+SHOT_OUTPUT=HEADLESS-2
+motion "$HELPER" 0 360 800 600 100
+mad=$("$HELPER" like "$WORK/b.png" 0 0 "$WORK/span-sky.png" 800 360 | sed -n 's/mad=//p')
+echo "HEADLESS-2: mean difference above the water $mad"
+awk -v m="$mad" 'BEGIN { exit !(m < 2) }' || fail "HEADLESS-2 does not show its part of the spanned scene (mad $mad)"
+wait_for typed_away || fail "keys did not end the spanned show"
+wait "$SHOW" || fail "the spanned show failed: $(tail -5 "$LOG")"
 echo "overlay_test: 1 passed, 0 failed"

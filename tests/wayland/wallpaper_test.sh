@@ -2,8 +2,9 @@
 # The wallpaper under a headless sway with two outputs (1280x720 and 800x600): each output shows
 # the scene fitted to its own pixels, as `calmora render --fit` draws it, with its water moving and
 # nothing above it; a second wallpaper says so and leaves; a full-screen window on one output stops
-# that output's frames and not the other's, and they come back when it goes; --wallpaper --stop and
-# SIGTERM end it, leaving no temporary file.
+# that output's frames and not the other's, and they come back when it goes; --output names the
+# primary output (an unknown name lists them); a scale change is followed, a scale-2 output showing
+# the scene in its real pixels; --wallpaper --stop and SIGTERM end it, leaving no temporary file.
 # Usage: wallpaper_test.sh PLAYER CALMORA HELPER
 PLAYER=$1 CALMORA=$2 HELPER=$3
 . "$(dirname "$0")/common.sh"
@@ -64,6 +65,30 @@ echo "covered: $(grep -a 'output [12] (' "$WORK/wallpaper.log" | tail -2 | tr '\
 as swaymsg '[app_id="foot"] kill' >/dev/null
 wait_for dead "$FOOT" || fail "foot did not close"
 wait_for both_animated || fail "the frames did not come back: $(tail -2 "$WORK/wallpaper.log")"
+
+echo "== --output names the primary output; an unknown name lists the outputs"
+as "$HOME_DIR/Lake" --wallpaper --stop || fail "--stop failed"
+wait_for dead "$WALLPAPER" || fail "--stop did not end the wallpaper"
+status=0
+as "$HOME_DIR/Lake" --wallpaper --output NOWHERE-9 >"$WORK/output.log" 2>&1 || status=$?
+[ "$status" = 1 ] || fail "an unknown output: exit $status, expected 1: $(cat "$WORK/output.log")"
+grep -q "NOWHERE-9.*HEADLESS-1, HEADLESS-2" "$WORK/output.log" || fail "the outputs are not listed: $(cat "$WORK/output.log")"
+start_as "$HOME_DIR/Lake" --wallpaper -fps --output HEADLESS-2 >"$WORK/wallpaper.log" 2>&1
+WALLPAPER=$STARTED
+# The primary is output 1, at the virtual screen's origin.
+second_first() { grep -aq "output 1 (800x600 at 0,0)" "$WORK/wallpaper.log"; }
+wait_for second_first || fail "HEADLESS-2 is not the primary: $(tail -2 "$WORK/wallpaper.log")"
+
+echo "== a scale change is followed: a HiDPI output gets its real pixels"
+as swaymsg output HEADLESS-1 scale 2 >/dev/null
+restarted() { grep -aq "the outputs changed" "$WORK/wallpaper.log"; }
+wait_for restarted || fail "the scale change was not followed: $(tail -2 "$WORK/wallpaper.log")"
+SHOT_OUTPUT=HEADLESS-1
+motion "$HELPER" 0 360 1280 720 100
+mad=$("$HELPER" like "$WORK/b.png" 0 0 "$WORK/sky-1.png" 1280 360 | sed -n 's/mad=//p')
+echo "HEADLESS-1 at scale 2: mean difference above the water $mad"
+awk -v m="$mad" 'BEGIN { exit !(m < 2) }' || fail "at scale 2 the scene is not fitted to 1280x720 real pixels (mad $mad)"
+as swaymsg output HEADLESS-1 scale 1 >/dev/null
 
 echo "== --wallpaper --stop and SIGTERM end it"
 as "$HOME_DIR/Lake" --wallpaper --stop || fail "--stop failed"

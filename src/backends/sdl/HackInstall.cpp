@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "backends/sdl/InstallFiles.h"
 #include "config/DesktopEntry.h"
 #include "config/OptionFlags.h"
 #include "config/XScreenSaverPrograms.h"
@@ -44,36 +45,6 @@ bool DaemonRuns() {
 }
 
 std::string Label(const HackInstall& request) { return request.Label.empty() ? request.Name : request.Label; }
-
-// Writes a file whole (the old one stays until the new one is complete) with the given mode.
-bool PutFile(const std::string& path, const std::string& content, mode_t mode, std::FILE* err, const char* program) {
-    if (!ReplaceFileAtomically(path, content)) {
-        std::fprintf(err, "%s: cannot write %s: %s\n", program, path.c_str(), SystemError().c_str());
-        return false;
-    }
-    if (::chmod(path.c_str(), mode) != 0) {
-        std::fprintf(err, "%s: cannot set the mode of %s: %s\n", program, path.c_str(), SystemError().c_str());
-        return false;
-    }
-    return true;
-}
-
-bool MakeFolder(const std::string& folder, std::FILE* err, const char* program) {
-    if (MakeFolders(folder, 0755)) return true;
-    std::fprintf(err, "%s: cannot make the folder %s: %s\n", program, folder.c_str(), SystemError().c_str());
-    return false;
-}
-
-bool RemoveFile(const std::string& path, bool& removed, std::FILE* err, const char* program) {
-    removed = false;
-    if (::unlink(path.c_str()) == 0) {
-        removed = true;
-        return true;
-    }
-    if (errno == ENOENT) return true;
-    std::fprintf(err, "%s: cannot remove %s: %s\n", program, path.c_str(), SystemError().c_str());
-    return false;
-}
 
 void RestartHint(std::FILE* out) {
     if (DaemonRuns()) {
@@ -121,15 +92,6 @@ int UninstallSystem(const HackInstall& r, std::FILE* out, std::FILE* err) {
     return code;
 }
 
-// The user's home folder, or empty after saying why it cannot be used.
-std::string Home(const HackInstall& r, std::FILE* err) {
-    if (r.Home.empty() || r.Home.front() != '/') {
-        std::fprintf(err, "%s: HOME is not set to a folder: there is no per-user place to install into\n", r.Name.c_str());
-        return {};
-    }
-    return r.Home.back() == '/' ? r.Home : r.Home + "/";
-}
-
 }  // namespace
 
 std::string UserHackPath(const std::string& home, const std::string& name) {
@@ -146,7 +108,7 @@ int InstallHack(const HackInstall& r, std::FILE* out, std::FILE* err) {
     }
     if (r.System) return InstallSystem(r, program, out, err);
 
-    const std::string home = Home(r, err);
+    const std::string home = UserHome(r.Home, err, r.Name.c_str());
     if (home.empty()) return 1;
     const std::string hack = UserHackPath(home, r.Name);
     const std::string config = home + ".xscreensaver";
@@ -195,7 +157,7 @@ int InstallHack(const HackInstall& r, std::FILE* out, std::FILE* err) {
 int UninstallHack(const HackInstall& r, std::FILE* out, std::FILE* err) {
     if (r.System) return UninstallSystem(r, out, err);
     const char* name = r.Name.c_str();
-    const std::string home = Home(r, err);
+    const std::string home = UserHome(r.Home, err, r.Name.c_str());
     if (home.empty()) return 1;
     const std::string hack = UserHackPath(home, r.Name);
     const std::string config = home + ".xscreensaver";

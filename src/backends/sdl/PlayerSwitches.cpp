@@ -84,10 +84,20 @@ PlayerCommand ParsePlayerCommand(const std::vector<std::string>& args, const cha
             command.Install = install;
         } else if (a == "--system") {
             command.System = true;
+        } else if (a == "--autostart") {
+            command.Autostart = true;
         } else if (a == "--wallpaper") {
             command.Wallpaper = true;
         } else if (a == "--stop") {
             command.Stop = true;
+        } else if (a == "--output") {
+            const std::string* v = value();
+            if (v == nullptr) return command;
+            if (v->empty()) {
+                command.Error = "--output needs the name of an output";
+                return command;
+            }
+            command.Output = *v;
         } else if (a == "--idle" && (i + 1 >= args.size() || args[i + 1] == "--stop")) {
             command.IdleSeconds = -1;  // no time: only --idle --stop may say so
         } else if (a == "--idle") {
@@ -110,14 +120,22 @@ PlayerCommand ParsePlayerCommand(const std::vector<std::string>& args, const cha
         }
     }
 
-    if (command.Install != PlayerInstall::None || command.System) {
+    if (command.Install != PlayerInstall::None || command.System || command.Autostart) {
         bool overridden = false;
         for (const bool given : command.Overrides.Given) overridden = overridden || given;
+        const bool forms = command.Wallpaper || command.IdleSeconds != 0;
         if (command.Install == PlayerInstall::None) {
-            command.Error = "--system goes with --install or --uninstall";
+            command.Error = std::string(command.Autostart ? "--autostart" : "--system") + " goes with --install or --uninstall";
         } else if (command.Target != PlayerTarget::Table || fullScreen || configure || !rest.empty() || overridden ||
-                   command.Fps || command.Wallpaper || command.IdleSeconds != 0 || command.Stop) {
-            command.Error = "--install and --uninstall take no other switch than --system";
+                   command.Fps || command.Stop || !command.Output.empty() || (forms && !command.Autostart)) {
+            command.Error = "--install and --uninstall take no other switch than --system, or --autostart with --wallpaper "
+                            "and --idle SECONDS";
+        } else if (command.Autostart && command.System) {
+            command.Error = "--autostart is for the user who runs it: it takes no --system";
+        } else if (command.Autostart && command.Install == PlayerInstall::Install && command.IdleSeconds < 0) {
+            command.Error = "--idle needs a number of seconds";
+        } else if (command.Autostart && command.Install == PlayerInstall::Install && !forms) {
+            command.Error = "--install --autostart needs --wallpaper, --idle SECONDS or both";
         }
         return command;
     }
@@ -131,12 +149,14 @@ PlayerCommand ParsePlayerCommand(const std::vector<std::string>& args, const cha
             command.Error = "--stop goes with --wallpaper or --idle";
         } else if (command.Target != PlayerTarget::Table || fullScreen || configure || !rest.empty()) {
             command.Error = std::string(idle ? "--idle" : "--wallpaper") +
-                            " takes no other form than --stop, -fps, --verbose and the setting flags";
+                            " takes no other form than --stop, -fps, --verbose, --output and the setting flags";
         }
         return command;
     }
     if (command.Target != PlayerTarget::Table) {
-        if (fullScreen || configure || !rest.empty()) command.Error = "an XScreenSaver form takes no other switch";
+        if (fullScreen || configure || !rest.empty() || !command.Output.empty()) {
+            command.Error = "an XScreenSaver form takes no other switch";
+        }
         return command;
     }
     if (fullScreen && configure) {
@@ -190,6 +210,9 @@ constexpr PlayerSwitch kPlayerSwitches[] = {
                         "display: a second says so and exits. With -fps, each output's frames per second on stderr, once a "
                         "second."},
     {"--stop", "", "With --wallpaper or --idle: ends the wallpaper or the idle watcher that runs on this display."},
+    {"--output NAME", "", "With --wallpaper, --idle or --fullscreen on Wayland: the output NAME (as the compositor "
+                          "names it, e.g. DP-1) is the primary one, where the scene shows when the Monitors setting is 1; "
+                          "an unknown name is an error that lists the outputs."},
     {"--idle SECONDS", "", "Wayland desktops with layer-shell: stays in the background and shows the full-screen show "
                            "after SECONDS without input (as the compositor tells: ext-idle-notify-v1, else "
                            "org_kde_kwin_idle; idle inhibitors hold it off), until input, then watches again. One runs "
@@ -201,6 +224,12 @@ constexpr PlayerSwitch kPlayerSwitches[] = {
                       "program would hide every other hack): the line to add is printed instead."},
     {"--uninstall", "", "Undoes --install: the entry leaves the programs: list, every other line staying as it was, "
                         "and the copy is removed."},
+    {"--autostart", "", "With --install and --wallpaper, --idle SECONDS or both: XDG autostart entries that start the "
+                        "wallpaper or the idle watcher when the user logs in (KDE and most desktops read them; sway "
+                        "does not: its exec lines are printed), running the program from ~/.local/libexec/calmora/NAME, "
+                        "in $XDG_CONFIG_HOME/autostart (default ~/.config/autostart). With --uninstall: removes them "
+                        "(only the one named by --wallpaper or --idle, when one is), and the copy unless "
+                        "~/.xscreensaver still runs it. A plain --uninstall removes them too."},
     {"--system", "", "With --install or --uninstall, as root: for every user, the program in /usr/libexec/xscreensaver, "
                      "its option file in /usr/share/xscreensaver/config and its desktop entry in "
                      "/usr/share/applications/screensavers."},
@@ -217,11 +246,12 @@ struct PlayerForm {
 };
 
 constexpr PlayerForm kPlayerForms[] = {
-    {"[/s | /c | /p WINDOW | --fullscreen | --configure] [OPTION...]", ""},
+    {"[/s | /c | /p WINDOW | --fullscreen [--output NAME] | --configure] [OPTION...]", ""},
     {"-root | -window-id ID | -window [-fps] [OPTION...]", "XScreenSaver"},
-    {"--wallpaper [--stop] [-fps] [OPTION...]", "Wayland: the desktop's background"},
-    {"--idle SECONDS [--stop] [OPTION...]", "Wayland: the screensaver"},
+    {"--wallpaper [--stop] [--output NAME] [-fps] [OPTION...]", "Wayland: the desktop's background"},
+    {"--idle SECONDS [--stop] [--output NAME] [OPTION...]", "Wayland: the screensaver"},
     {"--install | --uninstall [--system]", "an XScreenSaver hack of this user, or of every user"},
+    {"--install | --uninstall --autostart [--wallpaper] [--idle SECONDS]", "Wayland: started at login"},
     {"--xscreensaver-xml NAME | --desktop-entry PATH | --manual", "what installing it needs"},
 };
 
@@ -340,6 +370,9 @@ std::string PlayerManualPage() {
             "one user.\n";
     text += ".TP\n\\fI~/.xscreensaver\\fR\nXScreenSaver's settings of the user, whose programs: list "
             "\\fB\\-\\-install\\fR adds the program to.\n";
+    text += ".TP\n\\fI$XDG_CONFIG_HOME/autostart/calmora\\-NAME\\-*.desktop\\fR\nThe login's autostart entries "
+            "(\\fIwallpaper\\fR and \\fIidle\\fR) that \\fB\\-\\-install \\-\\-autostart\\fR writes (default folder "
+            "\\fI~/.config/autostart/\\fR).\n";
     text += ".SH SEE ALSO\n\\fBcalmora\\fR(1), \\fBxscreensaver\\fR(1)\n";
     return text;
 }

@@ -34,10 +34,13 @@ struct PlayerCommand {
     bool Verbose = false;  // the libraries' messages (ALSA, SDL, GTK) on stderr
     PlayerInstall Install = PlayerInstall::None;
     bool System = false;  // --system: for every user (root), else for this user alone
+    // --autostart: the install is of XDG autostart entries, for --wallpaper and --idle SECONDS
+    bool Autostart = false;
     bool Wallpaper = false;  // --wallpaper: the scene as the Wayland desktop's background
     // --idle SECONDS: the full-screen show after that long without input; -1 for --idle --stop.
     int IdleSeconds = 0;
     bool Stop = false;       // --stop: ends the running wallpaper or idle watcher instead
+    std::string Output;      // --output NAME: the Wayland output that is the primary one
     SettingsOverrides Overrides;
     std::string Error;  // not empty: a usage error, nothing runs
 };

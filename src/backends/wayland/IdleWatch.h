@@ -1,11 +1,9 @@
 // Whether nobody has touched the machine for a while, as the compositor tells: ext-idle-notify-v1
 // where it is offered (KDE 5.27, sway 1.8 and later), else org_kde_kwin_idle (sway 1.7). The
 // compositor counts idle inhibitors (a video player's) in, so they hold the idleness off. Events
-// arrive while GLib's main loop runs (GDK reads the display).
+// arrive while GLib's main loop runs (the display's source reads them).
 #pragma once
 
-struct wl_registry;
-struct wl_seat;
 struct org_kde_kwin_idle;
 struct org_kde_kwin_idle_timeout;
 struct ext_idle_notifier_v1;
@@ -13,12 +11,14 @@ struct ext_idle_notification_v1;
 
 namespace calmora::wayland {
 
+class WaylandDisplay;
+
 class IdleWatch {
 public:
     enum class Protocol { None, ExtIdleNotify, KdeIdle };
 
-    // Idle after `seconds` without input. GTK must be connected to the Wayland display.
-    explicit IdleWatch(int seconds);
+    // Idle after `seconds` without input.
+    IdleWatch(WaylandDisplay& display, int seconds);
     ~IdleWatch();
     IdleWatch(const IdleWatch&) = delete;
     IdleWatch& operator=(const IdleWatch&) = delete;
@@ -32,7 +32,6 @@ public:
     // The protocol's events, forwarded.
     void Idled() { idle_ = true; }
     void Resumed() { idle_ = false; }
-    void Announced(wl_registry* registry, unsigned name, const char* interface, unsigned version);
 
 private:
     Protocol protocol_ = Protocol::None;

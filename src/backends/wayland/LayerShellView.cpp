@@ -1,6 +1,6 @@
 #include "backends/wayland/LayerShellView.h"
 
-#include <gtk/gtk.h>
+#include <glib.h>
 
 #include <algorithm>
 #include <cstring>
@@ -26,8 +26,8 @@ bool SameRect(const MonitorRect& a, const MonitorRect& b) {
 
 }  // namespace
 
-LayerShellView::LayerShellView(std::vector<WaylandOutput> outputs, Layer layer, InputHandler input)
-    : outputs_(std::move(outputs)), layer_(layer), input_(std::move(input)) {
+LayerShellView::LayerShellView(WaylandDisplay& display, std::vector<WaylandOutput> outputs, Layer layer, InputHandler input)
+    : display_(display), outputs_(std::move(outputs)), layer_(layer), input_(std::move(input)) {
     if (!outputs_.empty()) bounds_ = outputs_.front().Area;
 }
 
@@ -42,8 +42,10 @@ void LayerShellView::SetBounds(int left, int top, int width, int height) {
     if (!parts_.empty() && SameRect(wanted, bounds_)) return;
     bounds_ = wanted;
     parts_.clear();
+    // An output's own area is that output alone, even where others overlap it (mirrored outputs).
+    const bool oneOutput = std::any_of(outputs_.begin(), outputs_.end(), [&](const WaylandOutput& o) { return SameRect(o.Area, bounds_); });
     for (const WaylandOutput& output : outputs_) {
-        if (Overlap(output.Area, bounds_).Width == 0) continue;
+        if (oneOutput ? !SameRect(output.Area, bounds_) : Overlap(output.Area, bounds_).Width == 0) continue;
         // Input arrives in the surface's pixels; the show hears it on the virtual screen.
         const MonitorRect area = output.Area;
         InputHandler input = input_ ? InputHandler([this, area](InputKind kind, int x, int y) {
@@ -51,7 +53,7 @@ void LayerShellView::SetBounds(int left, int top, int width, int height) {
         })
                                     : InputHandler();
         Part part;
-        part.Surface = std::make_unique<LayerSurface>(output, layer_, std::move(input));
+        part.Surface = std::make_unique<LayerSurface>(display_, output, layer_, std::move(input));
         part.Surface->SetStill(still_);
         parts_.push_back(std::move(part));
     }
@@ -64,7 +66,7 @@ std::vector<MonitorRect> LayerShellView::Monitors() {
 }
 
 ShowView* LayerShellView::OpenOutput(const MonitorRect& area) {
-    auto view = std::make_unique<LayerShellView>(outputs_, layer_, input_);
+    auto view = std::make_unique<LayerShellView>(display_, outputs_, layer_, input_);
     view->still_ = still_;
     view->SetBounds(area.Left, area.Top, area.Width, area.Height);
     if (view->parts_.empty()) return nullptr;
@@ -83,57 +85,74 @@ void LayerShellView::BlitRows(const Bitmap32& frame, int x, int y, int firstRow,
     Copy(frame, x, y, firstRow, lastRow);
 }
 
-// Rows first..last of the frame at (x, y) of the view go into each surface it meets. A surface that
-// is fresh, or under a frame that moved, takes the frame whole on black; rows the engine wrote
-// into the surface itself (FrameMemory) are only sent.
+MonitorRect LayerShellView::Place(Part& part, const Bitmap32& frame, int x, int y) {
+    const MonitorRect& area = part.Surface->Area();
+    const MonitorRect placed{bounds_.Left + x - area.Left, bounds_.Top + y - area.Top, frame.Width(), frame.Height(), false};
+    if (part.Placed && !SameRect(*part.Placed, placed)) part.Surface->Forget();
+    part.Placed = placed;
+    return placed;
+}
+
+// Rows first..last of the frame at (x, y) of the view go into each surface it meets that takes a
+// frame now. A surface whose pictures are black takes the whole frame; otherwise its picture gets
+// these rows and those it lacks, and only these rows are damaged. Rows the engine wrote into the
+// picture itself (FrameMemory) are not copied.
 void LayerShellView::Copy(const Bitmap32& frame, int x, int y, int first, int last) {
-    const MonitorRect placedOnScreen{bounds_.Left + x, bounds_.Top + y, frame.Width(), frame.Height(), false};
     for (Part& part : parts_) {
         LayerSurface& surface = *part.Surface;
-        const MonitorRect& area = surface.Area();
-        const MonitorRect placed{placedOnScreen.Left - area.Left, placedOnScreen.Top - area.Top, frame.Width(), frame.Height(),
-                                 false};
-        const bool whole = part.Fresh || !part.Placed || !SameRect(*part.Placed, placed);
-        if (whole && !part.Lent) surface.Clear();
-        int from = whole ? 0 : std::max(first, 0);
-        int to = whole ? frame.Height() - 1 : std::min(last, frame.Height() - 1);
+        const MonitorRect placed = Place(part, frame, x, y);
+        const bool lent = part.Lent;
+        part.Lent = false;
+        part.Missed.Add(first, last);
+        if (!surface.FrameWanted()) continue;
+        const bool whole = !surface.HasFrame();
         const MonitorRect own{0, 0, surface.Width(), surface.Height(), false};
-        const MonitorRect rows = Overlap(MonitorRect{placed.Left, placed.Top + from, placed.Width, to - from + 1, false}, own);
-        if (!part.Lent && rows.Width > 0) {
-            for (int sy = rows.Top; sy < rows.Top + rows.Height; ++sy) {
-                const uint32_t* source = frame.Row(sy - placed.Top) + (rows.Left - placed.Left);
-                std::memcpy(surface.Row(sy) + rows.Left, source, static_cast<size_t>(rows.Width) * sizeof(uint32_t));
+        if (!lent) {
+            // The rows that changed, and those the picture lacks (in the frame's rows: outside
+            // the frame every picture is black alike).
+            RowSpan rows = part.Missed;
+            if (whole) {
+                rows = RowSpan{0, frame.Height() - 1};
+            } else {
+                const RowSpan stale = surface.Stale();
+                rows.Add(std::max(stale.First - placed.Top, 0), std::min(stale.Last - placed.Top, frame.Height() - 1));
+            }
+            const MonitorRect area =
+                Overlap(MonitorRect{placed.Left, placed.Top + rows.First, placed.Width, rows.Last - rows.First + 1, false}, own);
+            for (int sy = area.Top; sy < area.Top + area.Height; ++sy) {
+                const uint32_t* source = frame.Row(sy - placed.Top) + (area.Left - placed.Left);
+                std::memcpy(surface.Row(sy) + area.Left, source, static_cast<size_t>(area.Width) * sizeof(uint32_t));
             }
         }
         if (whole) {
             surface.Changed(0, 0, surface.Width(), surface.Height());
         } else {
-            surface.Changed(rows.Left, rows.Top, rows.Width, rows.Height);
+            const RowSpan& rows = part.Missed;
+            const MonitorRect changed =
+                Overlap(MonitorRect{placed.Left, placed.Top + rows.First, placed.Width, rows.Last - rows.First + 1, false}, own);
+            surface.Changed(changed.Left, changed.Top, changed.Width, changed.Height);
         }
-        part.Fresh = false;
-        part.Lent = false;
-        part.Placed = placed;
+        part.Missed = RowSpan{};
     }
 }
 
-// The surface's own memory, when one surface holds the whole frame.
+// The picture the surface shows next, when one surface holds the whole frame: it is made to hold
+// the newest frame first (or, while the surface has shown nothing, this one).
 uint32_t* const* LayerShellView::FrameMemory(const Bitmap32& frame, int x, int y) {
     if (parts_.size() != 1) return nullptr;
     Part& part = parts_.front();
     LayerSurface& surface = *part.Surface;
-    const MonitorRect placed{bounds_.Left + x - surface.Area().Left, bounds_.Top + y - surface.Area().Top, frame.Width(),
-                             frame.Height(), false};
+    const MonitorRect placed = Place(part, frame, x, y);
     if (placed.Left < 0 || placed.Top < 0 || placed.Left + placed.Width > surface.Width() ||
-        placed.Top + placed.Height > surface.Height()) {
+        placed.Top + placed.Height > surface.Height() || !surface.FrameWanted()) {
         return nullptr;
     }
-    if (part.Fresh || !part.Placed || !SameRect(*part.Placed, placed)) {
-        // New memory or a moved frame: black around the frame as it was, all of it sent next.
-        surface.Clear();
+    if (surface.HasFrame()) {
+        surface.CatchUp();
+    } else {
         for (int row = 0; row < frame.Height(); ++row) {
             std::memcpy(surface.Row(placed.Top + row) + placed.Left, frame.Row(row), static_cast<size_t>(frame.Width()) * 4);
         }
-        part.Fresh = true;
     }
     rows_.resize(static_cast<size_t>(frame.Height()));
     for (size_t i = 0; i < rows_.size(); ++i) rows_[i] = surface.Row(placed.Top + static_cast<int>(i)) + placed.Left;
@@ -152,7 +171,7 @@ void LayerShellView::ShowCursor(bool show) {
 }
 
 void LayerShellView::ProcessMessages() {
-    while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
+    while (g_main_context_pending(nullptr)) g_main_context_iteration(nullptr, FALSE);
 }
 
 void LayerShellView::CloseWindow() {

@@ -14,7 +14,7 @@ namespace calmora::wayland {
 
 class LayerShellView final : public ShowView {
 public:
-    LayerShellView(std::vector<WaylandOutput> outputs, Layer layer, InputHandler input);
+    LayerShellView(WaylandDisplay& display, std::vector<WaylandOutput> outputs, Layer layer, InputHandler input);
     ~LayerShellView() override;
     LayerShellView(const LayerShellView&) = delete;
     LayerShellView& operator=(const LayerShellView&) = delete;
@@ -50,12 +50,17 @@ public:
 private:
     struct Part {
         std::unique_ptr<LayerSurface> Surface;
-        bool Fresh = true;  // black, nothing sent yet: the next frame goes whole
-        bool Lent = false;  // the frame was written into the surface itself
+        bool Lent = false;  // the frame was written into the surface's picture itself
         std::optional<MonitorRect> Placed;  // where the last frame lay, in the surface's pixels
+        // Frame rows changed since the surface last took a frame (this frame's, and those of frames
+        // it missed while spanning outputs, one of them hidden).
+        RowSpan Missed;
     };
     void Copy(const Bitmap32& frame, int x, int y, int first, int last);
+    // The frame's place in the part's surface; a new place makes its pictures black.
+    MonitorRect Place(Part& part, const Bitmap32& frame, int x, int y);
 
+    WaylandDisplay& display_;
     std::vector<WaylandOutput> outputs_;
     Layer layer_;
     InputHandler input_;

@@ -1,142 +1,165 @@
 #include "backends/wayland/LayerSurface.h"
 
-#include <gtk-layer-shell.h>
-#include <gtk/gtk.h>
+#include <wayland-client.h>
 
 #include <algorithm>
 #include <cstring>
 
+// The protocol names a request's argument `namespace`, a C++ keyword.
+#define namespace layer_namespace
+#include <wlr-layer-shell-unstable-v1-client-protocol.h>
+#undef namespace
+
 namespace calmora::wayland {
 namespace {
 
-gboolean OnTick(GtkWidget*, GdkFrameClock*, gpointer self) {
-    static_cast<LayerSurface*>(self)->Ticked();
-    return G_SOURCE_CONTINUE;
-}
+// Enough to draw one while the compositor reads another and has not yet let go of a third.
+constexpr size_t kMostPictures = 3;
 
-gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer self) {
-    static_cast<LayerSurface*>(self)->Paint(cr);
-    return TRUE;
-}
+LayerSurface* Self(void* data) { return static_cast<LayerSurface*>(data); }
 
-gboolean OnKey(GtkWidget*, GdkEventKey*, gpointer self) {
-    static_cast<LayerSurface*>(self)->Heard(InputKind::Key, 0, 0);
-    return TRUE;
-}
+void OnConfigure(void* data, zwlr_layer_surface_v1*, uint32_t serial, uint32_t, uint32_t) { Self(data)->Configured(serial); }
+void OnClosed(void* data, zwlr_layer_surface_v1*) { Self(data)->Closed(); }
+const zwlr_layer_surface_v1_listener kLayerListener = {OnConfigure, OnClosed};
 
-gboolean OnButton(GtkWidget* widget, GdkEventButton* event, gpointer self) {
-    const int scale = gtk_widget_get_scale_factor(widget);
-    static_cast<LayerSurface*>(self)->Heard(InputKind::Button, static_cast<int>(event->x * scale), static_cast<int>(event->y * scale));
-    return TRUE;
-}
-
-gboolean OnMotion(GtkWidget* widget, GdkEventMotion* event, gpointer self) {
-    const int scale = gtk_widget_get_scale_factor(widget);
-    static_cast<LayerSurface*>(self)->Heard(InputKind::Motion, static_cast<int>(event->x * scale), static_cast<int>(event->y * scale));
-    return TRUE;
-}
+void OnFrameDone(void* data, wl_callback*, uint32_t) { Self(data)->FrameDone(); }
+const wl_callback_listener kFrameListener = {OnFrameDone};
 
 }  // namespace
 
-LayerSurface::LayerSurface(const WaylandOutput& output, Layer layer, InputHandler input)
-    : output_(output), input_(std::move(input)) {
-    pixels_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, Width(), Height());
-    // The memory holds real pixels; GTK paints in the output's logical units.
-    cairo_surface_set_device_scale(pixels_, output_.Scale, output_.Scale);
-    Clear();
-
-    GtkWindow* window = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
-    window_ = GTK_WIDGET(window);
-    gtk_layer_init_for_window(window);
+LayerSurface::LayerSurface(WaylandDisplay& display, const WaylandOutput& output, Layer layer, InputHandler input)
+    : display_(display), output_(output), input_(std::move(input)) {
+    pictures_.reserve(kMostPictures);
+    surface_ = wl_compositor_create_surface(display_.Compositor());
     const bool overlay = layer == Layer::Overlay;
-    gtk_layer_set_layer(window, overlay ? GTK_LAYER_SHELL_LAYER_OVERLAY : GTK_LAYER_SHELL_LAYER_BACKGROUND);
-    gtk_layer_set_namespace(window, overlay ? "calmora-show" : "calmora-wallpaper");
-    gtk_layer_set_monitor(window, output_.Monitor);
-    for (const GtkLayerShellEdge edge : {GTK_LAYER_SHELL_EDGE_LEFT, GTK_LAYER_SHELL_EDGE_RIGHT, GTK_LAYER_SHELL_EDGE_TOP,
-                                         GTK_LAYER_SHELL_EDGE_BOTTOM}) {
-        gtk_layer_set_anchor(window, edge, TRUE);
-    }
+    layerSurface_ = zwlr_layer_shell_v1_get_layer_surface(
+        display_.LayerShell(), surface_, output_.Handle,
+        overlay ? ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY : ZWLR_LAYER_SHELL_V1_LAYER_BACKGROUND,
+        overlay ? "calmora-show" : "calmora-wallpaper");
+    zwlr_layer_surface_v1_add_listener(layerSurface_, &kLayerListener, this);
+    zwlr_layer_surface_v1_set_anchor(layerSurface_, ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP | ZWLR_LAYER_SURFACE_V1_ANCHOR_BOTTOM |
+                                                        ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT | ZWLR_LAYER_SURFACE_V1_ANCHOR_RIGHT);
     // Over the whole output, panels or not; and it moves no other surface aside.
-    gtk_layer_set_exclusive_zone(window, -1);
-    gtk_layer_set_keyboard_mode(window, overlay ? GTK_LAYER_SHELL_KEYBOARD_MODE_EXCLUSIVE : GTK_LAYER_SHELL_KEYBOARD_MODE_NONE);
-    gtk_window_set_default_size(window, Width() / output_.Scale, Height() / output_.Scale);
-
-    area_ = gtk_drawing_area_new();
-    gtk_container_add(GTK_CONTAINER(window), area_);
-    g_signal_connect(area_, "draw", G_CALLBACK(OnDraw), this);
-    SetStill(false);
-    if (overlay) {
-        gtk_widget_add_events(window_, GDK_KEY_PRESS_MASK | GDK_BUTTON_PRESS_MASK | GDK_POINTER_MOTION_MASK);
-        g_signal_connect(window_, "key-press-event", G_CALLBACK(OnKey), this);
-        g_signal_connect(window_, "button-press-event", G_CALLBACK(OnButton), this);
-        g_signal_connect(window_, "motion-notify-event", G_CALLBACK(OnMotion), this);
+    zwlr_layer_surface_v1_set_exclusive_zone(layerSurface_, -1);
+    zwlr_layer_surface_v1_set_keyboard_interactivity(layerSurface_, overlay ? 1 : 0);
+    // The pictures hold real pixels: a HiDPI output shows them one to one.
+    wl_surface_set_buffer_scale(surface_, output_.Scale);
+    if (input_) {
+        display_.Route(surface_, this);
+    } else {
+        // A wallpaper takes no input: the desktop's clicks are not ours.
+        wl_region* none = wl_compositor_create_region(display_.Compositor());
+        wl_surface_set_input_region(surface_, none);
+        wl_region_destroy(none);
     }
-    gtk_widget_show_all(window_);
+    // The first commit has no picture: the compositor answers with the surface's size.
+    wl_surface_commit(surface_);
+    display_.Flush();
 }
 
 LayerSurface::~LayerSurface() {
-    if (window_ != nullptr) gtk_widget_destroy(window_);
-    cairo_surface_destroy(pixels_);
+    display_.Route(surface_, nullptr);
+    if (callback_ != nullptr) wl_callback_destroy(callback_);
+    zwlr_layer_surface_v1_destroy(layerSurface_);
+    wl_surface_destroy(surface_);
+    pictures_.clear();
+    display_.Flush();
 }
 
-uint32_t* LayerSurface::Row(int y) {
-    auto* data = cairo_image_surface_get_data(pixels_);
-    return reinterpret_cast<uint32_t*>(data + static_cast<ptrdiff_t>(y) * cairo_image_surface_get_stride(pixels_));
+void LayerSurface::Configured(uint32_t serial) {
+    zwlr_layer_surface_v1_ack_configure(layerSurface_, serial);
+    if (!configured_) frameDue_ = true;
+    configured_ = true;
 }
 
-void LayerSurface::Clear() {
-    cairo_surface_flush(pixels_);
-    const size_t bytes = static_cast<size_t>(cairo_image_surface_get_stride(pixels_)) * static_cast<size_t>(Height());
-    std::memset(cairo_image_surface_get_data(pixels_), 0, bytes);
-    cairo_surface_mark_dirty(pixels_);
+void LayerSurface::FrameDone() {
+    if (callback_ != nullptr) wl_callback_destroy(callback_);
+    callback_ = nullptr;
+    frameDue_ = true;
+}
+
+LayerSurface::Picture* LayerSurface::Next() {
+    if (next_ != nullptr) return next_;
+    // The newest picture when the compositor has let go of it: nothing to catch up.
+    if (latest_ != nullptr && !latest_->Memory->Busy()) return next_ = latest_;
+    for (Picture& picture : pictures_) {
+        if (!picture.Memory->Busy()) return next_ = &picture;
+    }
+    if (pictures_.size() >= kMostPictures) return nullptr;
+    Picture picture;
+    picture.Memory = ShmBuffer::Create(display_.Shm(), Width(), Height());
+    if (!picture.Memory) return nullptr;
+    // Black: it lacks every row of a frame handed over.
+    if (latest_ != nullptr) picture.Stale = RowSpan{0, Height() - 1};
+    pictures_.push_back(std::move(picture));  // within the reserved room: latest_ stays valid
+    return next_ = &pictures_.back();
+}
+
+bool LayerSurface::FrameWanted() { return configured_ && frameDue_ && !still_ && !closed_ && Next() != nullptr; }
+
+uint32_t* LayerSurface::Row(int y) { return Next()->Memory->Row(y); }
+
+RowSpan LayerSurface::Stale() const { return next_ != nullptr ? next_->Stale : RowSpan{0, Height() - 1}; }
+
+void LayerSurface::CatchUp() {
+    Picture* next = Next();
+    if (next == nullptr || latest_ == nullptr || next == latest_) return;
+    const size_t bytes = static_cast<size_t>(Width()) * 4;
+    for (int y = std::max(next->Stale.First, 0); y <= std::min(next->Stale.Last, Height() - 1); ++y) {
+        std::memcpy(next->Memory->Row(y), latest_->Memory->Row(y), bytes);
+    }
+    next->Stale = RowSpan{};
 }
 
 void LayerSurface::Changed(int left, int top, int width, int height) {
-    ticked_ = false;
+    Picture* next = Next();
+    if (next == nullptr) return;
     ++frames_;
-    if (width <= 0 || height <= 0 || area_ == nullptr) return;
-    cairo_surface_mark_dirty_rectangle(pixels_, left, top, width, height);
-    // GTK damages in logical units: round outwards.
-    const int scale = output_.Scale;
-    const int x0 = left / scale;
-    const int y0 = top / scale;
-    const int x1 = (left + width + scale - 1) / scale;
-    const int y1 = (top + height + scale - 1) / scale;
-    gtk_widget_queue_draw_area(area_, x0, y0, x1 - x0, y1 - y0);
+    next_ = nullptr;
+    if (width <= 0 || height <= 0) return;  // nothing new: the compositor keeps what it shows
+    for (Picture& picture : pictures_) {
+        if (&picture != next) picture.Stale.Add(top, top + height - 1);
+    }
+    next->Stale = RowSpan{};
+    latest_ = next;
+    frameDue_ = false;
+    wl_surface_attach(surface_, next->Memory->Handle(), 0, 0);
+    next->Memory->Attached();
+    wl_surface_damage_buffer(surface_, left, top, width, height);
+    if (callback_ == nullptr) {
+        callback_ = wl_surface_frame(surface_);
+        wl_callback_add_listener(callback_, &kFrameListener, this);
+    }
+    wl_surface_commit(surface_);
+    display_.Flush();
 }
 
-void LayerSurface::Paint(cairo_t* cr) {
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface(cr, pixels_, 0, 0);
-    cairo_paint(cr);
+void LayerSurface::Forget() {
+    pictures_.clear();
+    latest_ = nullptr;
+    next_ = nullptr;
 }
 
 void LayerSurface::SetStill(bool still) {
-    if (still && tick_ != 0) {
-        gtk_widget_remove_tick_callback(area_, tick_);
-        tick_ = 0;
-        ticked_ = false;
-    } else if (!still && tick_ == 0) {
-        tick_ = gtk_widget_add_tick_callback(area_, OnTick, this, nullptr);
-    }
-}
-
-void LayerSurface::HideCursor(bool hide) {
-    GdkWindow* window = gtk_widget_get_window(window_);
-    if (window == nullptr) return;
-    GdkCursor* cursor = hide ? gdk_cursor_new_from_name(gdk_window_get_display(window), "none") : nullptr;
-    gdk_window_set_cursor(window, cursor);
-    if (cursor != nullptr) g_object_unref(cursor);
+    still_ = still;
+    // Moving again: a frame at once, unless the compositor is still to answer for the last one.
+    if (!still && configured_ && callback_ == nullptr) frameDue_ = true;
 }
 
 void LayerSurface::Hide() {
-    if (window_ != nullptr) gtk_widget_hide(window_);
+    wl_surface_attach(surface_, nullptr, 0, 0);
+    wl_surface_commit(surface_);
+    display_.Flush();
 }
 
 int LayerSurface::TakeFrameCount() {
     const int count = frames_;
     frames_ = 0;
     return count;
+}
+
+void LayerSurface::Heard(InputKind kind, double x, double y) {
+    if (input_) input_(kind, static_cast<int>(x * output_.Scale), static_cast<int>(y * output_.Scale));
 }
 
 }  // namespace calmora::wayland

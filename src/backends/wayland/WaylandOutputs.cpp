@@ -1,50 +1,50 @@
 #include "backends/wayland/WaylandOutputs.h"
 
-#include <gtk-layer-shell.h>
-#include <gtk/gtk.h>
-
 #include <algorithm>
-#include <cstdlib>
+
+#include "backends/wayland/WaylandDisplay.h"
 
 namespace calmora::wayland {
 
-WaylandSession OpenWaylandSession() {
-    const char* name = std::getenv("WAYLAND_DISPLAY");
-    if (name == nullptr || *name == '\0') return WaylandSession::None;
-    // GTK would fall back to X11 (XWayland) on its own; the layers exist on Wayland only.
-    gdk_set_allowed_backends("wayland");
-    if (!gtk_init_check(nullptr, nullptr)) return WaylandSession::None;
-    return gtk_layer_is_supported() ? WaylandSession::LayerShell : WaylandSession::NoLayerShell;
+WaylandSession SessionOf(const WaylandDisplay* display) {
+    if (display == nullptr) return WaylandSession::None;
+    return display->HasLayerShell() ? WaylandSession::LayerShell : WaylandSession::NoLayerShell;
 }
 
-std::vector<WaylandOutput> ListOutputs() {
+std::vector<WaylandOutput> ListOutputs(const WaylandDisplay& display, const std::string& primary) {
+    std::vector<const OutputState*> described;
+    for (const auto& state : display.Outputs()) {
+        if (state->Done && state->Width > 0 && state->Height > 0) described.push_back(state.get());
+    }
+    if (!primary.empty()) {
+        const auto named = std::find_if(described.begin(), described.end(), [&](const OutputState* s) { return s->Name == primary; });
+        if (named == described.end()) return {};
+        std::rotate(described.begin(), named, named + 1);
+    }
     std::vector<WaylandOutput> outputs;
-    GdkDisplay* display = gdk_display_get_default();
-    if (display == nullptr) return outputs;
-    const int count = gdk_display_get_n_monitors(display);
-    int originX = 0;
-    int originY = 0;
-    for (int i = 0; i < count; ++i) {
-        GdkMonitor* monitor = gdk_display_get_monitor(display, i);
-        if (monitor == nullptr) continue;
-        GdkRectangle logical{};
-        gdk_monitor_get_geometry(monitor, &logical);
-        if (logical.width <= 0 || logical.height <= 0) continue;
+    for (const OutputState* state : described) {
+        const OutputState& origin = *described.front();
         WaylandOutput output;
-        output.Monitor = monitor;
+        output.Handle = state->Output;
         output.Number = static_cast<int>(outputs.size()) + 1;
-        output.Scale = std::max(1, gdk_monitor_get_scale_factor(monitor));
-        if (outputs.empty()) {
-            originX = logical.x;
-            originY = logical.y;
-        }
-        output.Area = MonitorRect{(logical.x - originX) * output.Scale, (logical.y - originY) * output.Scale,
-                                  logical.width * output.Scale, logical.height * output.Scale, outputs.empty()};
-        const char* model = gdk_monitor_get_model(monitor);
-        output.Model = model != nullptr ? model : "";
+        output.Scale = state->Scale;
+        output.Area = MonitorRect{(state->X - origin.X) * state->Scale, (state->Y - origin.Y) * state->Scale,
+                                  state->Width * state->Scale, state->Height * state->Scale, outputs.empty()};
+        output.Name = state->Name;
+        output.Model = state->Model;
         outputs.push_back(output);
     }
     return outputs;
+}
+
+std::string OutputNames(const WaylandDisplay& display) {
+    std::string names;
+    for (const auto& state : display.Outputs()) {
+        if (!state->Done) continue;
+        if (!names.empty()) names += ", ";
+        names += state->Name.empty() ? "(unnamed)" : state->Name;
+    }
+    return names;
 }
 
 }  // namespace calmora::wayland

@@ -1,7 +1,6 @@
 #include "backends/wayland/WaylandShow.h"
 
 #include <glib-unix.h>
-#include <gtk/gtk.h>
 
 #include <csignal>
 #include <cstdio>
@@ -10,9 +9,11 @@
 #include <utility>
 #include <vector>
 
+#include "backends/wayland/AwakeTicks.h"
 #include "backends/wayland/BatteryWatch.h"
 #include "backends/wayland/IdleWatch.h"
 #include "backends/wayland/LayerShellView.h"
+#include "backends/wayland/WaylandDisplay.h"
 
 namespace calmora::wayland {
 namespace {
@@ -28,33 +29,6 @@ gboolean OnStopSignal(gpointer requests) {
     return G_SOURCE_CONTINUE;
 }
 
-void OnOutputsChanged(Requests* requests) { requests->Restart = true; }
-
-// Any change of the outputs starts the show anew: its engines are fitted to the outputs.
-class OutputWatch {
-public:
-    explicit OutputWatch(Requests& requests) : display_(gdk_display_get_default()) {
-        auto changed = G_CALLBACK(+[](GObject*, gpointer, gpointer requests) { OnOutputsChanged(static_cast<Requests*>(requests)); });
-        signals_.push_back({G_OBJECT(display_), g_signal_connect(display_, "monitor-added", changed, &requests)});
-        signals_.push_back({G_OBJECT(display_), g_signal_connect(display_, "monitor-removed", changed, &requests)});
-        const int count = gdk_display_get_n_monitors(display_);
-        for (int i = 0; i < count; ++i) {
-            GObject* monitor = G_OBJECT(gdk_display_get_monitor(display_, i));
-            signals_.push_back({monitor, g_signal_connect(monitor, "notify::geometry", changed, &requests)});
-            signals_.push_back({monitor, g_signal_connect(monitor, "notify::scale-factor", changed, &requests)});
-        }
-    }
-    ~OutputWatch() {
-        for (const auto& [object, id] : signals_) g_signal_handler_disconnect(object, id);
-    }
-    OutputWatch(const OutputWatch&) = delete;
-    OutputWatch& operator=(const OutputWatch&) = delete;
-
-private:
-    GdkDisplay* display_;
-    std::vector<std::pair<GObject*, gulong>> signals_;
-};
-
 // A GLib source, removed when this goes.
 class Source {
 public:
@@ -69,17 +43,19 @@ private:
 
 class ShowRun {
 public:
-    ShowRun(const ShowEnvironment& environment, const WaylandShowOptions& options, AudioDevice& audio, FallbackSound& fallback)
-        : options_(options),
-          view_(ListOutputs(), options.Where, options.Where == Layer::Overlay ? InputHandler([this](InputKind kind, int x, int y) { Heard(kind, x, y); }) : InputHandler()),
-          form_(ShowServices{view_, password_, audio, fallback, SystemTicks()}, environment) {}
+    ShowRun(WaylandDisplay& display, std::vector<WaylandOutput> outputs, const ShowEnvironment& environment,
+            const WaylandShowOptions& options, AudioDevice& audio, FallbackSound& fallback)
+        : display_(display),
+          outputChanges_(display.OutputChanges()),
+          options_(options),
+          view_(display, std::move(outputs), options.Where, options.Where == Layer::Overlay ? InputHandler([this](InputKind kind, int x, int y) { Heard(kind, x, y); }) : InputHandler()),
+          form_(ShowServices{view_, password_, audio, fallback, ticks_}, environment) {}
 
     // 0 when it ran, 1 when the scene could not be shown; `requests` says what ended it.
     int Run(Requests& requests, const BatteryWatch* battery) {
         form_.FormCreate();
         form_.FormShow();
         if (!form_.IdleHandlerInstalled()) return 1;
-        OutputWatch watch(requests);
         // The sound schedule is kept going while no output takes frames.
         std::optional<Source> wake;
         if (form_.SoundOn && form_.PackageCount > 2) wake.emplace(g_timeout_add(250, +[](gpointer) { return gboolean(G_SOURCE_CONTINUE); }, nullptr));
@@ -88,6 +64,9 @@ public:
         if (options_.Fps) fps.emplace(g_timeout_add(1000, ReportFrameRates, this));
         while (!view_.Closed()) {
             while (g_main_context_pending(nullptr)) g_main_context_iteration(nullptr, FALSE);
+            // Any change of the outputs starts the show anew: its engines are fitted to them.
+            if (display_.OutputChanges() != outputChanges_) requests.Restart = true;
+            if (display_.Lost()) requests.Stop = true;
             if (requests.Stop || requests.Restart) form_.Close();
             if (view_.Closed()) break;
             if (battery != nullptr) Still(battery->OnBattery());
@@ -128,18 +107,26 @@ private:
         }
     }
 
+    WaylandDisplay& display_;
+    const unsigned outputChanges_;  // the display's count when the outputs were listed
     WaylandShowOptions options_;
     gint64 reported_ = 0;
     std::optional<bool> still_;
     NoPasswordSystem password_;
+    AwakeTicks ticks_;
     LayerShellView view_;
     TfmStndAlneScr form_;  // last: its clean-up still reaches the view
 };
 
 }  // namespace
 
-int RunWaylandShow(const ShowEnvironment& environment, const WaylandShowOptions& options, AudioDevice& audio,
-                   FallbackSound& fallback) {
+int RunWaylandShow(WaylandDisplay& display, const ShowEnvironment& environment, const WaylandShowOptions& options,
+                   AudioDevice& audio, FallbackSound& fallback) {
+    if (!options.Output.empty() && ListOutputs(display, options.Output).empty()) {
+        std::fprintf(stderr, "calmora-player: there is no output named %s; the outputs are: %s\n", options.Output.c_str(),
+                     OutputNames(display).c_str());
+        return 1;
+    }
     Requests requests;
     const std::unique_ptr<BatteryWatch> battery = options.StillOnBattery ? std::make_unique<BatteryWatch>() : nullptr;
     Source term(g_unix_signal_add(SIGTERM, OnStopSignal, &requests));
@@ -148,7 +135,10 @@ int RunWaylandShow(const ShowEnvironment& environment, const WaylandShowOptions&
         requests.Restart = false;
         int code;
         {
-            ShowRun run(environment, options, audio, fallback);
+            // The named output may have gone meanwhile: then the first is the primary.
+            std::vector<WaylandOutput> outputs = ListOutputs(display, options.Output);
+            if (outputs.empty()) outputs = ListOutputs(display);
+            ShowRun run(display, std::move(outputs), environment, options, audio, fallback);
             code = run.Run(requests, battery.get());
         }
         if (code != 0 || !requests.Restart || requests.Stop) return code;
@@ -156,9 +146,9 @@ int RunWaylandShow(const ShowEnvironment& environment, const WaylandShowOptions&
     }
 }
 
-int RunIdleShows(int seconds, const ShowEnvironment& environment, const WaylandShowOptions& options, AudioDevice& audio,
-                 FallbackSound& fallback) {
-    IdleWatch watch(seconds);
+int RunIdleShows(WaylandDisplay& display, int seconds, const ShowEnvironment& environment, const WaylandShowOptions& options,
+                 AudioDevice& audio, FallbackSound& fallback) {
+    IdleWatch watch(display, seconds);
     if (watch.Which() == IdleWatch::Protocol::None) {
         std::fprintf(stderr, "calmora-player: this compositor tells no idle time (it offers neither ext-idle-notify-v1 nor "
                              "org_kde_kwin_idle), so --idle cannot work here\n");
@@ -171,11 +161,11 @@ int RunIdleShows(int seconds, const ShowEnvironment& environment, const WaylandS
     Requests requests;
     Source term(g_unix_signal_add(SIGTERM, OnStopSignal, &requests));
     Source interrupt(g_unix_signal_add(SIGINT, OnStopSignal, &requests));
-    while (!requests.Stop) {
+    while (!requests.Stop && !display.Lost()) {
         g_main_context_iteration(nullptr, TRUE);
         if (requests.Stop || !watch.Idle()) continue;
         if (options.Fps) std::fprintf(stderr, "calmora-player: idle: the show\n");
-        const int code = RunWaylandShow(environment, options, audio, fallback);
+        const int code = RunWaylandShow(display, environment, options, audio, fallback);
         if (code != 0) return code;
         if (options.Fps) std::fprintf(stderr, "calmora-player: the show ended; watching again\n");
         watch.Reset();
