@@ -28,7 +28,7 @@ fi
 if grep -q '^CALMORA_STUDIO:BOOL=ON' "$BUILD/CMakeCache.txt"; then
   # The page's modules: every file of apps/studio/page.
   modules=$(cd "$(dirname "$0")/../../apps/studio" && find page -type f | sed 's|^|share/calmora/studio/|')
-  expected=$(printf '%s\n' "$expected" $modules share/calmora/studio/{index.html,studio.css,bench.html,bench.js,calmora-studio.js,calmora-studio.wasm,calmora-studio-simd.js,calmora-studio-simd.wasm} \
+  expected=$(printf '%s\n' "$expected" $modules share/calmora/studio/{index.html,studio.css,icon.svg,bench.html,bench.js,calmora-studio.js,calmora-studio.wasm,calmora-studio-simd.js,calmora-studio-simd.wasm} \
     share/calmora/studio/wallpaper/{template.html,calmora-wallpaper.js} | sort)
   # The loop video's muxer, which the build fetches with npm when it has npm.
   if [ -f "$BUILD/studio/vendor/mediabunny.min.mjs" ]; then
