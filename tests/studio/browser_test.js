@@ -72,6 +72,15 @@ async function main() {
     check((await maskAt(250, 50))[3] === 0, 'outside the lasso is land');
     await until(async () => !(await canvas.screenshot()).equals(still), 'the painted water to move');
     check(true, 'the preview moves where the lasso painted');
+    // A freehand drag given up with Escape while the button is down paints nothing, and the
+    // moves and the release after it are no error (the page's errors are checked at the end).
+    await page.mouse.move(...at(230, 20));
+    await page.mouse.down();
+    await page.mouse.move(...at(300, 20), { steps: 4 });
+    await page.keyboard.press('Escape');
+    await page.mouse.move(...at(300, 90), { steps: 4 });
+    await page.mouse.up();
+    check((await maskAt(280, 40))[3] === 0, 'a lasso given up with Escape paints nothing');
 
     // The wand on the solid water at the bottom, dragged 20 pixels: tolerance 20.
     await page.click('label:has(input[name=region][value="2"])');

@@ -39,6 +39,8 @@ export const lasso = {
     return true;
   },
   move(point) {
+    // Escape may have forgotten the corners while the button is still down.
+    if (corners.length === 0) return;
     if (apart(corners[corners.length - 1], point) >= 3) {
       corners.push(point);
       dragged = true;
@@ -51,5 +53,7 @@ export const lasso = {
   finish: close,
   cancel() {
     corners = [];
+    dragged = false;
+    drawGuide();
   },
 };
