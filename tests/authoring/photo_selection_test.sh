@@ -1,9 +1,10 @@
 #!/bin/bash
-# Fetches a few photographs of water (and two without) from Debian's plasma-workspace-wallpapers,
+# The demo's lake first (painted by code, nothing to fetch). Then fetches a few photographs of water (and two without) from Debian's plasma-workspace-wallpapers,
 # installing nothing, into a cache outside the clone, and measures the selection tools on them.
 # Skips (77) when the package cannot be downloaded.
 set -euo pipefail
 tool=$1
+"$tool"
 cache=${CALMORA_PHOTO_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/calmora-test-photos}
 photos=(EveningGlow DarkestHour summer_1am Path Kite)
 mkdir -p "$cache"

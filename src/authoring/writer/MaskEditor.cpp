@@ -231,7 +231,7 @@ int64_t MaskEditor::Fill(const Bitmap32& picture, int x, int y, int region, int6
             return selection.Inside[i] == 0 && regions_[i] == from && SameSide(py, y) && (edges.Edge(px, py) <= kFillEdge || (px == x && py == y));
         },
         [&](int px, int py) { selection.Inside[Index(px, py)] = 1; });
-    if (cleanUnder > 0) CleanSelection(selection, cleanUnder, edges.Radius());
+    if (cleanUnder > 0) CleanSelection(selection, cleanUnder, edges.Radius(), true);
     return Take(selection, Clamp(region));
 }
 
@@ -249,7 +249,7 @@ int64_t MaskEditor::Wand(const Bitmap32& picture, int x, int y, int tolerance, i
             return distance <= tolerance || (distance <= leash && edges.Edge(px, py) <= tolerance);
         },
         [&](int px, int py) { selection.Inside[Index(px, py)] = 1; });
-    if (cleanUnder > 0) CleanSelection(selection, cleanUnder, edges.Radius());
+    if (cleanUnder > 0) CleanSelection(selection, cleanUnder, edges.Radius(), true);
     return Take(selection, Clamp(region));
 }
 

@@ -1,6 +1,7 @@
 #include "authoring/writer/PhotoEdges.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace calmora {
@@ -39,12 +40,16 @@ PhotoEdges::PhotoEdges(const Bitmap32& picture)
     smoothed_.resize(count * 3);
     edge_.assign(count, 0);
     if (count == 0) return;
+    // Lightness rather than light: the eye tells dark shades apart as well as bright ones (a black
+    // bank beside dark water is a shore), which a square root of the level comes close to.
+    std::array<uint8_t, 256> lift{};
+    for (int level = 0; level < 256; ++level) lift[static_cast<size_t>(level)] = static_cast<uint8_t>(std::lround(255.0 * std::sqrt(level / 255.0)));
     std::vector<uint8_t> plane(count);
     for (int channel = 0; channel < 3; ++channel) {
         const int shift = 16 - 8 * channel;
         for (int y = 0; y < height_; ++y) {
             const uint32_t* row = picture.Row(y);
-            for (int x = 0; x < width_; ++x) plane[Index(x, y)] = static_cast<uint8_t>((row[x] >> shift) & 0xFF);
+            for (int x = 0; x < width_; ++x) plane[Index(x, y)] = lift[(row[x] >> shift) & 0xFF];
         }
         // Two box passes each way: close to a Gaussian, at a cost that does not grow with the radius.
         for (int pass = 0; pass < 2; ++pass) {

@@ -19,7 +19,8 @@ public:
     // The smoothing radius in pixels; it grows with the picture, so that a 2560 x 1600 photo and
     // an 800 x 450 one are smoothed alike relative to their size.
     int Radius() const { return radius_; }
-    // Red, green and blue of the smoothed picture.
+    // Red, green and blue of the smoothed picture, each as a lightness (the square root of the
+    // level, scaled to 0..255).
     std::array<int, 3> Colour(int x, int y) const {
         const size_t i = Index(x, y) * 3;
         return {smoothed_[i], smoothed_[i + 1], smoothed_[i + 2]};

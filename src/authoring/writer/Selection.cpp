@@ -53,7 +53,7 @@ void FillHoles(Selection& s, int64_t minArea) {
     }
 }
 
-void DropIslands(Selection& s, int64_t minArea) {
+void DropIslands(Selection& s, int64_t minArea, bool onePart) {
     std::vector<int32_t> labels;
     const std::vector<Part> parts = Label(s, 1, labels);
     size_t largest = 0;
@@ -62,7 +62,7 @@ void DropIslands(Selection& s, int64_t minArea) {
     }
     for (size_t i = 0; i < s.Inside.size(); ++i) {
         const size_t p = static_cast<size_t>(labels[i]);
-        if (p != 0 && p != largest && parts[p].Area < minArea) s.Inside[i] = 0;
+        if (p != 0 && p != largest && (onePart || parts[p].Area < minArea)) s.Inside[i] = 0;
     }
 }
 
@@ -136,10 +136,10 @@ SelectionShape ShapeOf(const Selection& selection) {
     return shape;
 }
 
-void CleanSelection(Selection& selection, int64_t minArea, int smoothRadius) {
+void CleanSelection(Selection& selection, int64_t minArea, int smoothRadius, bool onePart) {
     FillHoles(selection, minArea);
     Majority(selection, smoothRadius);
-    DropIslands(selection, minArea);
+    DropIslands(selection, minArea, onePart);
     FillHoles(selection, minArea);
 }
 

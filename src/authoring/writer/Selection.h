@@ -26,8 +26,9 @@ struct SelectionShape {
 SelectionShape ShapeOf(const Selection& selection);
 
 // Fills the holes smaller than `minArea` pixels, drops the parts smaller than it (never the
-// largest), and evens the edge by a majority vote over a square of `smoothRadius` around each pixel.
-void CleanSelection(Selection& selection, int64_t minArea, int smoothRadius);
+// largest; with `onePart`, every other), and evens the edge by a majority vote over a square of
+// `smoothRadius` around each pixel.
+void CleanSelection(Selection& selection, int64_t minArea, int smoothRadius, bool onePart = false);
 
 // The squared Euclidean distance from each pixel to the nearest taken one (a large value when
 // none is taken).

@@ -4,8 +4,6 @@
 #include <array>
 #include <cmath>
 #include <vector>
-#include <cstdio>
-#include <cstdlib>
 
 namespace calmora {
 namespace {
@@ -16,9 +14,9 @@ constexpr int kSurveyWidth = 320;
 constexpr double kMirrorMargin = 0.25;
 constexpr double kMirrorLeast = 0.5;
 // A change steeper than this inside the water ends it (a boat, a rock, the far bank).
-constexpr int kWaterEdge = 40;
-// Water keeps near the colour it has at the shore in the same column (its sky's reflection);
-// a beach of pebbles beyond it, however smooth, does not.
+constexpr int kWaterEdge = 20;
+// Water keeps near the colour of what it mirrors, or of itself at the shore in the same column;
+// a beach of pebbles beyond it, however smooth, does neither.
 constexpr int kWaterLeash = 60;
 // Water smaller than this share of the photo is no proposal worth making.
 constexpr double kLeastShare = 0.03;
@@ -77,6 +75,7 @@ double Correlation(const Survey& s, int depth, Above above, Below below) {
 struct Shore {
     int Row = -1;
     double Mirror = 0;
+    double Score = 0;
 };
 
 Shore FindShore(const Survey& s) {
@@ -87,8 +86,7 @@ Shore FindShore(const Survey& s) {
         const double mirror = Correlation(s, depth, [&](int k) { return h - 1 - k; }, [&](int k) { return h + k; });
         const double repeat = Correlation(s, depth, [&](int k) { return h - depth + k; }, [&](int k) { return h + k; });
         const double score = mirror - std::max(repeat, 0.0);
-        if (std::getenv("CAL_DEBUG")) std::fprintf(stderr, "h %d (%d) mirror %.3f repeat %.3f\n", h, h * s.Scale, mirror, repeat);
-        if (mirror >= kMirrorLeast && score >= kMirrorMargin && mirror > best.Mirror) best = {h, mirror};
+        if (mirror >= kMirrorLeast && score >= kMirrorMargin && score > best.Score) best = {h, mirror, score};
     }
     return best;
 }
@@ -123,9 +121,12 @@ WaterGuess FindWater(const Bitmap32& picture, const PhotoEdges& edges) {
         if (x < 0 || x >= picture.Width() || y < top || y >= picture.Height()) continue;
         const size_t i = water.Index(x, y);
         if (water.Inside[i] != 0) continue;
-        if (y > shoreBand && (edges.Edge(x, y) > kWaterEdge ||
-                              PhotoEdges::Distance(edges.Colour(x, y), atShore[static_cast<size_t>(x)]) > kWaterLeash)) {
-            continue;
+        if (y > shoreBand) {
+            const auto colour = edges.Colour(x, y);
+            const auto mirrored = edges.Colour(x, std::max(2 * top - 1 - y, 0));
+            const bool likeWater = PhotoEdges::Distance(colour, atShore[static_cast<size_t>(x)]) <= kWaterLeash ||
+                                   PhotoEdges::Distance(colour, mirrored) <= kWaterLeash;
+            if (edges.Edge(x, y) > kWaterEdge || !likeWater) continue;
         }
         water.Inside[i] = 1;
         stack.emplace_back(x - 1, y);
@@ -134,7 +135,7 @@ WaterGuess FindWater(const Bitmap32& picture, const PhotoEdges& edges) {
         stack.emplace_back(x, y + 1);
     }
     const int64_t area = static_cast<int64_t>(picture.Width()) * picture.Height();
-    CleanSelection(water, area / 500, edges.Radius());
+    CleanSelection(water, area / 500, edges.Radius(), true);
     if (static_cast<double>(water.Count()) < kLeastShare * static_cast<double>(area)) {
         water.Inside.assign(water.Inside.size(), 0);
         return guess;
