@@ -183,7 +183,7 @@ bool CheckDemo() {
     Keep("demo-fill", picture, fill);
     MaskEditor found(demo.Width(), demo.Height());
     found.FindWater(picture, 2);
-    ok &= Report("demo", "find water", Compare(Taken(found), truth), 0.85, true);
+    ok &= Report("demo", "find water", Compare(Taken(found), truth), 0.9, true);
     Keep("demo-found", picture, found);
     return ok;
 }

@@ -17,7 +17,8 @@ constexpr double kMirrorLeast = 0.5;
 constexpr int kWaterEdge = 20;
 // Water keeps near the colour of what it mirrors, or of itself at the shore in the same column;
 // a beach of pebbles beyond it, however smooth, does neither.
-constexpr int kWaterLeash = 60;
+constexpr int kShoreLeash = 44;
+constexpr int kMirrorLeash = 60;
 // Water smaller than this share of the photo is no proposal worth making.
 constexpr double kLeastShare = 0.03;
 
@@ -124,8 +125,8 @@ WaterGuess FindWater(const Bitmap32& picture, const PhotoEdges& edges) {
         if (y > shoreBand) {
             const auto colour = edges.Colour(x, y);
             const auto mirrored = edges.Colour(x, std::max(2 * top - 1 - y, 0));
-            const bool likeWater = PhotoEdges::Distance(colour, atShore[static_cast<size_t>(x)]) <= kWaterLeash ||
-                                   PhotoEdges::Distance(colour, mirrored) <= kWaterLeash;
+            const bool likeWater = PhotoEdges::Distance(colour, atShore[static_cast<size_t>(x)]) <= kShoreLeash ||
+                                   PhotoEdges::Distance(colour, mirrored) <= kMirrorLeash;
             if (edges.Edge(x, y) > kWaterEdge || !likeWater) continue;
         }
         water.Inside[i] = 1;
