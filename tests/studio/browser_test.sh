@@ -23,12 +23,7 @@ trap cleanup EXIT
 . "$here/../support/studio.sh"
 
 [ -x /usr/bin/chromium ] || fail "Debian's chromium is not installed (scripts/setup.sh installs it)"
-version=1.66.0
-installed=$(node -p "require('$playwright/node_modules/playwright-core/package.json').version" 2>/dev/null || true)
-if [ "$installed" != "$version" ]; then
-  npm install --prefix "$playwright" --no-audit --no-fund --no-save "playwright-core@$version" >"$WORK/npm.log" 2>&1 ||
-    { cat "$WORK/npm.log"; fail "npm could not install playwright-core $version"; }
-fi
+install_playwright "$playwright"
 
 # A photo: sky in a gradient over 120 rows, then 80 rows of still water in one colour.
 /usr/bin/convert -size 320x120 gradient:'#6080c0'-'#f0e0d0' \( -size 320x80 xc:'#204060' \) -append \

@@ -20,12 +20,7 @@ trap cleanup EXIT
 . "$here/../support/studio.sh"
 
 [ -x /usr/bin/chromium ] || fail "Debian's chromium is not installed (scripts/setup.sh installs it)"
-version=1.66.0
-installed=$(node -p "require('$playwright/node_modules/playwright-core/package.json').version" 2>/dev/null || true)
-if [ "$installed" != "$version" ]; then
-  npm install --prefix "$playwright" --no-audit --no-fund --no-save "playwright-core@$version" >"$WORK/npm.log" 2>&1 ||
-    { cat "$WORK/npm.log"; fail "npm could not install playwright-core $version"; }
-fi
+install_playwright "$playwright"
 # A photo without water: a sky's gradient.
 /usr/bin/convert -size 320x200 gradient:'#6080c0'-'#f0e0d0' -quality 95 "$WORK/sky.jpg"
 
