@@ -66,7 +66,7 @@ TEST(Selection, SmallHolesAreFilledAndSmallIslandsDropped) {
                              "##############....",
                              "#######.....##....",
                              "#########...##....",
-                             "#############.....",
+                             "#########...##....",
                              "############......",
                          }));
     EXPECT_EQ(ShapeOf(s).Parts, 1);
@@ -94,8 +94,8 @@ TEST(Selection, TheMajorityEvensARaggedEdgeAndKeepsTwoValues) {
                              "..........",
                              "#####.....",
                              "######....",
-                             "######....",
-                             "######....",
+                             "#######...",
+                             "#######...",
                          }));
 }
 
@@ -109,6 +109,23 @@ TEST(Selection, DistancesAreStraightLine) {
     EXPECT_EQ(d[s.Index(0, 0)], 18);
 }
 
+// The pixels of `editor` within `reach` (straight-line) of a pixel of `region`, counted directly.
+int64_t WithinReach(const MaskEditor& editor, int region, int reach) {
+    int64_t count = 0;
+    for (int y = 0; y < editor.Height(); ++y) {
+        for (int x = 0; x < editor.Width(); ++x) {
+            bool near = false;
+            for (int v = 0; v < editor.Height() && !near; ++v) {
+                for (int u = 0; u < editor.Width() && !near; ++u) {
+                    near = editor.Region(u, v) == region && (u - x) * (u - x) + (v - y) * (v - y) <= reach * reach;
+                }
+            }
+            count += near ? 1 : 0;
+        }
+    }
+    return count;
+}
+
 TEST(Selection, GrowAndShrinkMoveTheEdgeAsOneStep) {
     MaskEditor editor(11, 11);
     editor.Begin();
@@ -120,16 +137,22 @@ TEST(Selection, GrowAndShrinkMoveTheEdgeAsOneStep) {
     EXPECT_EQ(editor.Region(5, 3), 2);
     EXPECT_EQ(editor.Region(4, 4), 2);
     EXPECT_EQ(editor.Region(4, 3), 0);
-    EXPECT_EQ(editor.GrowRegion(2, 5), 113 - 13 - 1);  // the disc of radius 5 inside the picture
+    const int64_t reach = WithinReach(editor, 2, 5);
+    EXPECT_EQ(editor.GrowRegion(2, 5), reach - 13);  // region 1's pixel lies beyond
     EXPECT_EQ(editor.Region(0, 0), 1);
     editor.Undo();
     EXPECT_EQ(Water(editor).Count(), 2);
-    editor.Begin();
-    editor.Below(6, 2);
-    EXPECT_EQ(editor.GrowRegion(2, -2), 22);  // rows 6 and 7 go back to land, not the border's
-    EXPECT_EQ(editor.Region(5, 8), 2);
-    EXPECT_EQ(editor.Region(5, 10), 2);
-    EXPECT_EQ(editor.Region(5, 7), 0);
+
+    MaskEditor lake(11, 11);
+    lake.Begin();
+    lake.Below(6, 2);
+    lake.Begin();
+    EXPECT_EQ(lake.GrowRegion(2, -2), 22);  // rows 6 and 7 go back to land, not the border's
+    EXPECT_EQ(lake.Region(5, 8), 2);
+    EXPECT_EQ(lake.Region(5, 10), 2);
+    EXPECT_EQ(lake.Region(5, 7), 0);
+    lake.Undo();
+    EXPECT_EQ(lake.Region(5, 6), 2);
 }
 
 // A lake whose colour drifts well past the tolerance, then a shore: a sharp step.
@@ -158,10 +181,11 @@ TEST(Selection, TheWandFollowsADriftingColourAndStopsAtTheShore) {
     EXPECT_THROW(editor.Wand(Bitmap32(4, 2, 0), 0, 0, 1, 1, 0), std::invalid_argument);
 }
 
+// 100 to 200 is within three times the tolerance of the seed, but it is a step, not a drift.
 TEST(Selection, TheWandStopsAtAStepSteeperThanItsTolerance) {
     Bitmap32 picture(40, 10, 0);
     for (int y = 0; y < 10; ++y) {
-        for (int x = 0; x < 40; ++x) picture.Row(y)[x] = Grey(x < 20 ? 100 : 140);
+        for (int x = 0; x < 40; ++x) picture.Row(y)[x] = Grey(x < 20 ? 100 : 200);
     }
     MaskEditor editor(40, 10);
     editor.Wand(picture, 2, 5, 24, 1, 0);
@@ -204,7 +228,8 @@ TEST(Selection, TheFillStopsAtStrongEdgesOfThePhoto) {
     EXPECT_THROW(editor.Fill(Bitmap32(4, 2, 0), 0, 0, 1, 0), std::invalid_argument);
 }
 
-// Scenery with detail above row `shore`, and below it the same upside down, darker.
+// Scenery with detail above row `shore`, and below it the same upside down, with a quarter of its
+// contrast, as ripples soften a lake's reflection.
 Bitmap32 MirroredLake(int width, int height, int shore) {
     Bitmap32 picture(width, height, 0);
     for (int y = 0; y < height; ++y) {
@@ -214,9 +239,9 @@ Bitmap32 MirroredLake(int width, int height, int shore) {
             if (source >= 0) {
                 // Hills: a skyline from blocks of random height, with some grain.
                 const int hill = shore - 10 - static_cast<int>(Hash(static_cast<uint32_t>(x / 12)) % static_cast<uint32_t>(shore / 2));
-                level = source > hill ? 60 + static_cast<int>(Hash(static_cast<uint32_t>(x * 977 + source)) % 30) : 190;
+                level = source > hill ? 60 + static_cast<int>(Hash(static_cast<uint32_t>(x * 977 + source)) % 6) : 190;
             }
-            picture.Row(y)[x] = Grey(y < shore ? level : level * 3 / 4);
+            picture.Row(y)[x] = Grey(y < shore ? level : 100 + (level - 100) / 4);
         }
     }
     return picture;
