@@ -46,7 +46,7 @@ const std::vector<Photo>& Photos() {
         {"EveningGlow",  // a lake at sunset, rowing boats drawn up on a pebble shore
          {{0, 153}, {472, 153}, {472, 170}, {540, 180}, {640, 182}, {640, 184}, {500, 188}, {440, 193}, {280, 195},
           {200, 199}, {100, 205}, {0, 210}},
-         {240, 170}, 0.35, 0.05, 0.3},
+         {240, 170}, 0.35, 0.4, 0.3},
         {"DarkestHour",  // a lake at blue hour below wooded islands, all the lower half water
          {{0, 262}, {640, 262}, {640, 400}, {0, 400}},
          {320, 340}, 0.35, 0.3, 0.0},

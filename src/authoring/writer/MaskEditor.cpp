@@ -190,7 +190,7 @@ int64_t MaskEditor::Fill(int x, int y, int region) {
 
 // A change of colour across a pixel steeper than this is a strong edge for the fill (in one of
 // red, green or blue, over the smoothing's width): a shore, a boat's side, a skyline.
-constexpr int kFillEdge = 40;
+constexpr int kFillEdge = 24;
 
 const PhotoEdges& MaskEditor::EdgesOf(const Bitmap32& picture) {
     if (picture.Width() != width_ || picture.Height() != height_) throw std::invalid_argument("the picture is not the mask's size");
