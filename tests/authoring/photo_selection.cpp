@@ -49,7 +49,7 @@ const std::vector<Photo>& Photos() {
          {240, 170}, 0.35, 0.4, 0.3},
         {"DarkestHour",  // a lake at blue hour below wooded islands, all the lower half water
          {{0, 262}, {640, 262}, {640, 400}, {0, 400}},
-         {320, 340}, 0.35, 0.3, 0.0},
+         {320, 340}, 0.9, 0.9, 0.7},
         {"summer_1am",  // a lake at dawn, reeds along the right, an island on the far shore
          {{0, 264}, {440, 264}, {445, 270}, {640, 272}, {640, 400}, {0, 400}},
          {200, 350}, 0.9, 0.9, 0.9},

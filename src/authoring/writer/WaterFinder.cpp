@@ -13,6 +13,9 @@ constexpr int kSurveyWidth = 320;
 // A reflection must beat a mere repetition (trunks, stripes) by this much correlation.
 constexpr double kMirrorMargin = 0.25;
 constexpr double kMirrorLeast = 0.5;
+// A near-exact mirror (a still lake in fog) needs less of a margin: fog repeats, but not this well.
+constexpr double kMirrorClose = 0.9;
+constexpr double kMirrorCloseMargin = 0.05;
 // A change steeper than this inside the water ends it (a boat, a rock, the far bank).
 constexpr int kWaterEdge = 20;
 // Water keeps near the colour of what it mirrors, or of itself at the shore in the same column;
@@ -87,7 +90,8 @@ Shore FindShore(const Survey& s) {
         const double mirror = Correlation(s, depth, [&](int k) { return h - 1 - k; }, [&](int k) { return h + k; });
         const double repeat = Correlation(s, depth, [&](int k) { return h - depth + k; }, [&](int k) { return h + k; });
         const double score = mirror - std::max(repeat, 0.0);
-        if (mirror >= kMirrorLeast && score >= kMirrorMargin && score > best.Score) best = {h, mirror, score};
+        const bool mirrored = (mirror >= kMirrorLeast && score >= kMirrorMargin) || (mirror >= kMirrorClose && score >= kMirrorCloseMargin);
+        if (mirrored && score > best.Score) best = {h, mirror, score};
     }
     return best;
 }
