@@ -7,7 +7,8 @@
 #   P/libexec/xscreensaver/calmora-demo             the demo scene as an XScreenSaver hack
 #   P/share/xscreensaver/config/calmora-demo.xml    its option file, written by the hack itself
 #   P/share/applications/screensavers/calmora-demo.desktop
-#   P/share/calmora/studio/                         Calmora Studio's page, when CALMORA_STUDIO
+#   P/share/calmora/studio/                         Calmora Studio's page, when CALMORA_STUDIO, and in
+#                                                   wallpaper/ what `calmora web` puts together
 #   P/share/man/man1/calmora.1.gz, man6/calmora-player.6.gz   made from the option tables
 #   P/share/doc/calmora/copyright, changelog.gz
 # The paths are fixed (no GNUInstallDirs): `calmora pack --linux` finds the player at
@@ -116,12 +117,13 @@ endif()
 
 # Calmora Studio's page and module (cmake/StudioWeb.cmake), which `calmora studio` serves.
 if(CALMORA_STUDIO)
-  install(FILES ${CALMORA_STUDIO_DIR}/index.html ${CALMORA_STUDIO_DIR}/studio.css
+  install(FILES ${CALMORA_STUDIO_DIR}/index.html ${CALMORA_STUDIO_DIR}/studio.css ${CALMORA_STUDIO_DIR}/icon.svg
                 ${CALMORA_STUDIO_DIR}/bench.html ${CALMORA_STUDIO_DIR}/bench.js
                 ${CALMORA_STUDIO_DIR}/calmora-studio.js ${CALMORA_STUDIO_DIR}/calmora-studio.wasm
                 ${CALMORA_STUDIO_DIR}/calmora-studio-simd.js ${CALMORA_STUDIO_DIR}/calmora-studio-simd.wasm
           DESTINATION share/calmora/studio)
-  install(DIRECTORY ${CALMORA_STUDIO_DIR}/page DESTINATION share/calmora/studio)
+  install(DIRECTORY ${CALMORA_STUDIO_DIR}/page ${CALMORA_STUDIO_DIR}/wallpaper DESTINATION share/calmora/studio)
+  install(DIRECTORY ${CALMORA_STUDIO_DIR}/vendor DESTINATION share/calmora/studio OPTIONAL)
 endif()
 
 # The Debian package: calmora_VERSION_ARCH.deb, its Depends found by dpkg-shlibdeps.

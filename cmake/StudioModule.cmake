@@ -1,7 +1,7 @@
 # The studio's WebAssembly module and its page, built when this tree is configured with
 # Emscripten (cmake/StudioWeb.cmake does that). CALMORA_STUDIO_DIR receives:
 #   calmora-studio.js, calmora-studio.wasm   the module and Emscripten's loader of it
-#   index.html, studio.css, page/            the page (apps/studio; page/ holds its ES modules)
+#   index.html, studio.css, icon.svg, page/  the page (apps/studio; page/ holds its ES modules)
 #   bench.html, bench.js                     the benchmark page
 # With CALMORA_STUDIO_SIMD, only calmora-studio-simd.js/.wasm (factory CalmoraStudioSimd): the
 # module compiled with WebAssembly SIMD, which the benchmark page times beside the plain one.
@@ -38,7 +38,26 @@ if(CALMORA_STUDIO_SIMD)
   return()
 endif()
 
-set(_page index.html studio.css bench.html bench.js)
+# The web wallpaper's engine: the same libraries linked once more as Emscripten's single-file
+# output (the WebAssembly inside the script), since a page opened from file:// may fetch nothing
+# beside it. `calmora web` and the studio put it into the wallpaper's page (wallpaper/template.html).
+add_executable(calmora_wallpaper_module apps/studio/WallpaperModule.cpp)
+set_target_properties(calmora_wallpaper_module PROPERTIES
+  OUTPUT_NAME calmora-wallpaper
+  SUFFIX .js
+  RUNTIME_OUTPUT_DIRECTORY ${CALMORA_STUDIO_DIR}/wallpaper)
+target_link_libraries(calmora_wallpaper_module PRIVATE calmora_web)
+target_link_options(calmora_wallpaper_module PRIVATE
+  -sSINGLE_FILE=1
+  -sMODULARIZE=1
+  -sEXPORT_NAME=CalmoraWallpaper
+  -sENVIRONMENT=web,node
+  -sALLOW_MEMORY_GROWTH=1
+  -sMAXIMUM_MEMORY=4GB
+  -sEXPORTED_FUNCTIONS=_malloc,_free
+  -sEXPORTED_RUNTIME_METHODS=UTF8ToString)
+
+set(_page index.html studio.css icon.svg bench.html bench.js wallpaper/template.html)
 foreach(_file ${_page})
   add_custom_command(
     OUTPUT ${CALMORA_STUDIO_DIR}/${_file}

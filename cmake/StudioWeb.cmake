@@ -2,6 +2,7 @@
 #   studio/index.html, studio.css, page/*.js   the page and its ES modules (apps/studio)
 #   studio/calmora-studio.js, .wasm             the portable core compiled to WebAssembly
 #   studio/calmora-studio-simd.js, .wasm        the same with WebAssembly SIMD, for bench.html
+#   studio/wallpaper/calmora-wallpaper.js       the web wallpaper's engine, one file (template.html beside)
 # The module is this same source tree configured again with Emscripten's toolchain (the top-level
 # CMakeLists builds only the core, the web backend and the module then), against a static
 # libjpeg-turbo built for WebAssembly from the source the Windows players use, and zlib and libpng
@@ -93,6 +94,10 @@ foreach(_variant plain simd)
     set(_only)
     set(_module calmora-studio)
   endif()
+  set(_byproducts ${CALMORA_STUDIO_DIR}/${_module}.js ${CALMORA_STUDIO_DIR}/${_module}.wasm)
+  if(NOT _simd)
+    list(APPEND _byproducts ${CALMORA_STUDIO_DIR}/wallpaper/calmora-wallpaper.js)
+  endif()
   ExternalProject_Add(${_target}
     PREFIX ${_wasm_build}-prefix
     SOURCE_DIR ${CMAKE_SOURCE_DIR}
@@ -112,11 +117,28 @@ foreach(_variant plain simd)
     BUILD_COMMAND ${CALMORA_EMSCRIPTEN_ENV} ${CMAKE_COMMAND} --build <BINARY_DIR> ${_only} --parallel ${CALMORA_STUDIO_JOBS}
     INSTALL_COMMAND ""
     BUILD_ALWAYS ON
-    BUILD_BYPRODUCTS ${CALMORA_STUDIO_DIR}/${_module}.js ${CALMORA_STUDIO_DIR}/${_module}.wasm
+    BUILD_BYPRODUCTS ${_byproducts}
     USES_TERMINAL_CONFIGURE ON
     USES_TERMINAL_BUILD ON)
 endforeach()
 add_custom_target(calmora_studio ALL DEPENDS calmora_studio_wasm calmora_studio_wasm_simd)
+
+# The muxer of the page's loop video (mediabunny, MPL-2.0: WebM and MP4 around the browser's own
+# encoder), from the npm registry at a pinned version, as the browser tests take playwright-core:
+# its ES module bundle and licence into studio/vendor/. Not kept in the tree.
+find_program(CALMORA_NPM npm)
+set(_mediabunny_version 1.66.5)
+set(_npm ${CMAKE_BINARY_DIR}/_deps/npm)
+if(CALMORA_NPM)
+  add_custom_command(OUTPUT ${CALMORA_STUDIO_DIR}/vendor/mediabunny.min.mjs
+    COMMAND ${CALMORA_NPM} install --prefix ${_npm} --no-audit --no-fund --no-save mediabunny@${_mediabunny_version}
+    COMMAND ${CMAKE_COMMAND} -E copy ${_npm}/node_modules/mediabunny/dist/bundles/mediabunny.min.mjs
+            ${_npm}/node_modules/mediabunny/LICENSE ${CALMORA_STUDIO_DIR}/vendor/
+    COMMENT "Fetching mediabunny ${_mediabunny_version} from the npm registry for the studio's loop video")
+  add_custom_target(calmora_studio_vendor ALL DEPENDS ${CALMORA_STUDIO_DIR}/vendor/mediabunny.min.mjs)
+else()
+  message(WARNING "npm was not found: the studio's \"Download loop video\" will say its muxer is missing")
+endif()
 
 # The bare players the page appends a scene to, served beside it in players/ (the installed
 # `calmora studio` serves lib/calmora there instead).

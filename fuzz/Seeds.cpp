@@ -283,7 +283,8 @@ int main(int argc, char** argv) {
                 entries.push_back({std::string("Lake/") + file, test::ReadFile(files + "/" + file)});
             }
             zipScene.Add("deflated", test::DeflatedZip(entries));
-            zipScene.Add("stored", WriteZip(entries));
+            // Our writer's zip: each entry deflated, or stored where deflate gains nothing.
+            zipScene.Add("written", WriteZip(entries));
             entries.erase(entries.begin());
             zipScene.Add("no-scene", test::DeflatedZip(entries));
             fs::remove_all(files);

@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
-# The studio's preview speed in headless Chromium: a WIDTHxHEIGHT copy of the demo scene with
-# snow (default 1920x1080), animated for SECONDS (default 10); prints one JSON object with the
-# frames per second the page drew and the engine's milliseconds a frame (its Step and the RGBA
-# copy), then the benchmark page's JSON (Step against a typed-array copy of one frame).
-# Usage: studio-fps.sh BUILD_DIR [WxH] [SECONDS]
+# The studio's preview speed in headless Chromium: a WIDTHxHEIGHT copy of the demo scene
+# (default 2560x1600), animated for SECONDS (default 10); prints one JSON object with the frames
+# per second the page drew and the engine's milliseconds a frame (its Step and the RGBA rows),
+# then the benchmark page's JSON (Step against a typed-array copy of one frame), then native
+# `calmora bench` of the same scene.
+# KIND: "lake" (default) makes the whole picture water (region 2, no weather): every row changes
+# every frame, the preview's worst case; "snow" keeps the demo's mask, with snow.
+# With STRESS=N in the environment, N CPU-bound workers of stress-ng run beside it.
+# Usage: studio-fps.sh BUILD_DIR [WxH] [SECONDS] [KIND]
 set -euo pipefail
 build=$(cd "$1" && pwd)
-size=${2:-1920x1080}
+size=${2:-2560x1600}
 seconds=${3:-10}
+kind=${4:-lake}
 here=$(cd "$(dirname "$0")" && pwd)
 WORK=$(mktemp -d /tmp/calmora-fps-XXXXXX)
 PIDS=()
@@ -20,21 +25,28 @@ trap 'for p in "${PIDS[@]}"; do kill "$p" 2>/dev/null || true; done; rm -rf "$WO
 "$build/calmora" demo-scene "$WORK/scene" >/dev/null
 /usr/bin/convert "$WORK/scene/lake.jpg" -resize "$size!" -quality 95 "$WORK/scene/lake.jpg"
 /usr/bin/convert "$WORK/scene/mask.png" -filter point -resize "$size!" "$WORK/scene/mask.png"
-"$build/calmora" pack "$WORK/scene/snow.ini" -o "$WORK/Big.qvp"
+if [ "$kind" = lake ]; then
+  /usr/bin/convert -size "$size" xc:'#ff00ff' "$WORK/scene/mask.png"
+  "$build/calmora" pack "$WORK/scene/scene.ini" -o "$WORK/Big.qvp"
+else
+  "$build/calmora" pack "$WORK/scene/snow.ini" -o "$WORK/Big.qvp"
+fi
+if [ -n "${STRESS:-}" ]; then
+  command -v stress-ng >/dev/null || fail "STRESS needs stress-ng (apt-get install stress-ng)"
+  stress-ng --cpu "$STRESS" --timeout 600 >/dev/null 2>&1 &
+  PIDS+=($!)
+fi
 
 playwright=$build/studio-test
-[ -d "$playwright/node_modules/playwright-core" ] ||
-  npm install --prefix "$playwright" --no-audit --no-fund --no-save playwright-core@1.66.0 >/dev/null
+need_playwright "$playwright"
 start_studio "$build/calmora"
-node - "$playwright" "$STUDIO_URL" "$WORK/Big.qvp" "$seconds" <<'JS'
-const path = require('path');
-const [playwright, url, scene, seconds] = process.argv.slice(2);
-const { chromium } = require(path.resolve(playwright, 'node_modules/playwright-core'));
+node - "$here/../tests/studio/harness.js" "$playwright" "$STUDIO_URL" "$WORK/Big.qvp" "$seconds" <<'JS'
+const [harness, playwright, url, scene, seconds] = process.argv.slice(2);
+const { launch } = require(harness);
 (async () => {
-  const browser = await chromium.launch({ executablePath: '/usr/bin/chromium',
-    args: ['--no-sandbox', '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run'] });
+  const browser = await launch(playwright);
   const page = await browser.newPage({ viewport: { width: 1920, height: 1200 } });
-  await page.goto(url);
+  await page.goto(url + '?steps=off');
   await page.waitForSelector('body[data-ready="1"]', { timeout: 60000 });
   await page.setInputFiles('#open', scene);
   await page.waitForSelector('body[data-scene]', { timeout: 60000 });
@@ -64,3 +76,6 @@ const { chromium } = require(path.resolve(playwright, 'node_modules/playwright-c
   await browser.close();
 })().catch((e) => { console.error(e); process.exit(1); });
 JS
+echo "native:"
+"$build/calmora" bench "$WORK/Big.qvp" --frames 200 | tr -d '\n '
+echo

@@ -169,6 +169,31 @@ Command Video() {
     };
 }
 
+Command Web() {
+    return {
+        .Name = "web",
+        .Positionals = {kShownScene},
+        .Options =
+            {
+                {.Name = "--out",
+                 .Short = "-o",
+                 .Kind = ValueKind::Text,
+                 .Placeholder = "OUT.zip",
+                 .Required = true,
+                 .Help = "the web wallpaper's folder as a zip"},
+            },
+        .Summary = "write a web wallpaper (a page with the engine and the scene inside)",
+        .Details = "Writes a zip holding index.html, which carries the engine (WebAssembly) and the scene's project "
+                   "file and runs from a folder without a server, the manifests of Lively Wallpaper (LivelyInfo.json) "
+                   "and of the paid wallpaper engine (project.json, type web) and their preview picture (preview.jpg, "
+                   "the first frame, at most 512 pixels wide). The page fills its window in device pixels "
+                   "(?proportional=1 keeps the picture's proportions), draws only while it is visible, and plays no "
+                   "sound; ?seed=S&step-ms=MS pins its clock, so that frame k is render's frame k. The engine's "
+                   "script comes from the studio's files (studio/wallpaper/ beside this program, or "
+                   "../share/calmora/studio/wallpaper/).",
+    };
+}
+
 Command Pack() {
     return {
         .Name = "pack",
@@ -263,9 +288,9 @@ const Tool& CalmoraTool() {
     static const Tool tool{
         .Name = "calmora",
         .Summary = "the scene author's and tester's tool",
-        .Commands = {Info(), Extract(), Render(), Bench(), Video(), Pack(), Unpack(), DemoScene(), Studio()},
-        .Notes = "SCENE is a project file or any file with a scene package appended; info, render, bench and "
-                 "video also take an authoring file ending in .ini.",
+        .Commands = {Info(), Extract(), Render(), Bench(), Video(), Web(), Pack(), Unpack(), DemoScene(), Studio()},
+        .Notes = "SCENE is a project file or any file with a scene package appended; info, render, bench, "
+                 "video and web also take an authoring file ending in .ini.",
         .ExitCodes =
             {
                 {0, "success"},

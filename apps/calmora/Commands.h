@@ -11,6 +11,7 @@ int ExtractCommand(const ParsedLine& line);
 int RenderCommand(const ParsedLine& line);
 int BenchCommand(const ParsedLine& line);
 int VideoCommand(const ParsedLine& line);
+int WebCommand(const ParsedLine& line);
 int PackCommand(const ParsedLine& line);
 int UnpackCommand(const ParsedLine& line);
 int DemoSceneCommand(const ParsedLine& line);

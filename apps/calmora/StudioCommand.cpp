@@ -7,9 +7,9 @@
 #include <string>
 
 #include "Commands.h"
+#include "StudioFiles.h"
 #include "StudioServer.h"
 #include "UsageError.h"
-#include "platform/FileSystem.h"
 
 extern char** environ;
 
@@ -17,20 +17,6 @@ namespace calmora {
 namespace {
 
 constexpr int kDefaultPort = 8190;
-
-struct StudioFiles {
-    std::string Page;     // the page's folder
-    std::string Players;  // the bare players' folder, when not inside the page's
-};
-
-// The page beside the tool in the build tree (its players in studio/players/), else where the
-// install rules put it (the players in lib/calmora).
-StudioFiles FindStudio() {
-    const std::string bin = FolderOf(ExecutablePath());
-    if (FileExists(bin + "studio/index.html")) return {bin + "studio", ""};
-    if (FileExists(bin + "../share/calmora/studio/index.html")) return {bin + "../share/calmora/studio", bin + "../lib/calmora"};
-    return {};
-}
 
 bool HasDisplay() {
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {

@@ -5,56 +5,29 @@
 #include "Commands.h"
 #include "ProgressBar.h"
 #include "ShowSetup.h"
+#include "authoring/LoopFrames.h"
 #include "authoring/VideoLoop.h"
 #include "authoring/video/VideoWriter.h"
-#include "platform/Random.h"
 
 namespace calmora {
 namespace {
 
 constexpr int kMostFps = 120;
 
-// A prepared show that takes its turns at the one process-wide generator: two of them step in
-// turns and each draws the numbers it would draw alone.
-struct ShowInTurn {
+// A prepared show stepping in turns with another at the one generator.
+struct TurnedShow {
     PreparedShow Show;
-    uint32_t Random = 0;
-    int32_t StepMs = 0;
-
-    const Bitmap32& Next() {
-        RandSeed(Random);
-        Show.Clock->Advance(static_cast<uint32_t>(StepMs));
-        Show.Engine->Step();
-        Random = CurrentRandSeed();
-        return Show.Engine->GetOutput();
-    }
-    void Skip(int64_t frames) {
-        for (int64_t i = 0; i < frames; ++i) Next();
-    }
+    std::unique_ptr<ShowInTurn> Turn;
 };
 
-bool Prepare(const ShowOptions& options, int32_t stepMs, ShowInTurn& run) {
+bool Prepare(const ShowOptions& options, TurnedShow& run) {
     std::string error;
     if (!PrepareShow(options, run.Show, error)) {
         std::fprintf(stderr, "calmora: the scene does not load: %s\n", error.c_str());
         return false;
     }
-    run.Random = CurrentRandSeed();
-    run.StepMs = stepMs;
+    run.Turn = std::make_unique<ShowInTurn>(*run.Show.Clock, *run.Show.Engine);
     return true;
-}
-
-LoopRequest RequestOf(const TAnimEngine& engine, int fps, int maxSeconds) {
-    LoopRequest request;
-    for (size_t r = 0; r < kRegionCount; ++r) {
-        request.Waves[r] = *engine.Waves[r];
-        request.RegionUsed[r] = engine.FirstRow[r] <= engine.LastRow[r];
-    }
-    request.SpeedPercent = engine.SpeedPercent;
-    request.Fps = fps;
-    request.MaxSeconds = maxSeconds;
-    request.Weather = engine.WeatherOn;
-    return request;
 }
 
 std::string SecondsText(int64_t frames, int fps) {
@@ -105,18 +78,18 @@ int VideoCommand(const ParsedLine& line) {
         options.Fit.FitHeight = height;
     }
 
-    ShowInTurn run;
-    if (!Prepare(options, 0, run)) return 1;
+    TurnedShow run;
+    if (!Prepare(options, run)) return 1;
     const TAnimEngine& engine = *run.Show.Engine;
     LoopPlan plan = PlanRecording(fps, line.Number("--seconds", 0));
     if (loop) {
         std::string why;
-        if (!PlanLoop(RequestOf(engine, fps, line.Number("--max-seconds", 60)), plan, why)) {
+        if (!PlanLoop(LoopRequestOf(engine, fps, line.Number("--max-seconds", 60)), plan, why)) {
             std::fprintf(stderr, "calmora: %s\n", why.c_str());
             return 1;
         }
     }
-    run.StepMs = plan.StepMs;
+    run.Turn->SetStepMs(plan.StepMs);
     SayPlan(plan, fps, loop);
 
     VideoSettings settings{.Width = engine.Width & ~1, .Height = engine.Height & ~1, .Fps = fps, .Quality = quality, .Frames = plan.Frames};
@@ -133,26 +106,19 @@ int VideoCommand(const ParsedLine& line) {
     }
 
     // The loop's end, one run ahead by the loop's length, for the weather's cross-fade.
-    std::unique_ptr<ShowInTurn> ahead;
+    std::unique_ptr<TurnedShow> ahead;
     if (plan.FadeFrames > 0) {
-        ahead = std::make_unique<ShowInTurn>();
-        if (!Prepare(options, plan.StepMs, *ahead)) return 1;
-        ahead->Skip(plan.FirstFrame - 1 + plan.Frames);
+        ahead = std::make_unique<TurnedShow>();
+        if (!Prepare(options, *ahead)) return 1;
+        ahead->Turn->SetStepMs(plan.StepMs);
     }
-    run.Skip(plan.FirstFrame - 1);
+    LoopFrames frames(*run.Turn, ahead ? ahead->Turn.get() : nullptr, plan);
 
     try {
         VideoWriter writer(out, *format, settings);
         ProgressBar progress("frames", plan.Frames);
-        Bitmap32 faded;
         for (int64_t i = 0; i < plan.Frames; ++i) {
-            const Bitmap32& frame = run.Next();
-            if (i < plan.FadeFrames) {
-                CrossFade(ahead->Next(), frame, i, plan.FadeFrames, faded);
-                writer.Add(faded);
-            } else {
-                writer.Add(frame);
-            }
+            writer.Add(frames.Next());
             progress.Update(i + 1);
         }
         writer.Finish();

@@ -21,6 +21,7 @@ Handler HandlerOf(std::string_view name) {
     if (name == "render") return RenderCommand;
     if (name == "bench") return BenchCommand;
     if (name == "video") return VideoCommand;
+    if (name == "web") return WebCommand;
     if (name == "pack") return PackCommand;
     if (name == "unpack") return UnpackCommand;
     if (name == "demo-scene") return DemoSceneCommand;

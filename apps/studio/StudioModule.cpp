@@ -10,7 +10,11 @@
 #include <vector>
 
 #include "authoring/writer/RecordFields.h"
+#include "authoring/writer/WavePresets.h"
+#include "backends/web/LoopRecording.h"
 #include "backends/web/StudioSession.h"
+#include "backends/web/WebWallpaper.h"
+#include "platform/Json.h"
 
 namespace {
 
@@ -19,6 +23,7 @@ struct Module {
     std::vector<uint8_t> Buffer;  // the last overlay, mask picture or project file handed out
     std::string Text;             // the last text handed out
     std::array<std::vector<uint8_t>, 2> Tars;  // the Linux package's control and data tars
+    std::unique_ptr<calmora::LoopRecording> Loop;  // the loop video being made
 };
 
 Module& State() {
@@ -78,6 +83,11 @@ EMSCRIPTEN_KEEPALIVE const char* studio_warning() { return Document().Warning().
 
 EMSCRIPTEN_KEEPALIVE int studio_rotate_upright() { return Session().RotateUpright() ? 1 : 0; }
 
+// A photo too large to preview smoothly replaced by a copy of at most `maxPixels`; 1 when done.
+EMSCRIPTEN_KEEPALIVE int studio_scale_down(double maxPixels) {
+    return Session().ScaleDown(static_cast<int64_t>(maxPixels)) ? 1 : 0;
+}
+
 EMSCRIPTEN_KEEPALIVE void studio_start(uint32_t seed, uint32_t now) { Session().Start(seed, now); }
 
 // Draws the frame for the clock reading `now` and returns its RGBA bytes (width x height x 4).
@@ -90,6 +100,17 @@ EMSCRIPTEN_KEEPALIVE const uint8_t* studio_step(uint32_t now) {
 EMSCRIPTEN_KEEPALIVE void studio_step_engine(uint32_t now) { Session().StepEngineTo(now); }
 
 EMSCRIPTEN_KEEPALIVE const uint8_t* studio_frame() { return Session().FrameRgba().data(); }
+
+// The rows of the frame the last studio_step or studio_start changed (none when first > last).
+EMSCRIPTEN_KEEPALIVE int studio_changed_first_row() { return Session().ChangedFirstRow(); }
+
+EMSCRIPTEN_KEEPALIVE int studio_changed_last_row() { return Session().ChangedLastRow(); }
+
+// The still photo as RGBA bytes of the frame's size, for "before / after".
+EMSCRIPTEN_KEEPALIVE const uint8_t* studio_still() {
+    calmora::FrameToRgba(*Document().Project().Picture, State().Buffer);
+    return State().Buffer.data();
+}
 
 EMSCRIPTEN_KEEPALIVE int studio_width() { return Session().Width(); }
 
@@ -133,17 +154,58 @@ EMSCRIPTEN_KEEPALIVE const uint8_t* studio_pack_onto(const uint8_t* player, int 
     return State().Buffer.data();
 }
 
+// The web wallpaper of the scene (the zip `calmora web` writes) from the wallpaper's template and
+// engine served beside the page; its size is studio_buffer_size(), 0 when they are not the build's.
+EMSCRIPTEN_KEEPALIVE const uint8_t* studio_web_wallpaper(const char* page, const char* engine) {
+    try {
+        State().Buffer = calmora::WebWallpaperZip({page, engine}, Document().ProjectFile());
+    } catch (const calmora::WallpaperError&) {
+        State().Buffer.clear();
+    }
+    return State().Buffer.data();
+}
+
+// The loop video of the scene as `calmora video` makes it at `fps` within `maxSeconds`, fitted to
+// `width` x `height` when they are above 0 (else the scene's size): its plan as
+// JSON (Frames, StepMs, FadeFrames, WaterPeriod, Width, Height), or {"Error": why}. Its frames
+// follow, one per studio_loop_frame() (RGBA, Width x Height x 4), until studio_loop_end().
+EMSCRIPTEN_KEEPALIVE const char* studio_loop_start(int fps, int maxSeconds, int width, int height) {
+    State().Loop = std::make_unique<calmora::LoopRecording>();
+    std::string why;
+    calmora::JsonWriter json;
+    json.Begin();
+    if (State().Loop->Start(Document().ProjectFile(), fps, maxSeconds, width, height, why)) {
+        const calmora::LoopPlan& plan = State().Loop->Plan();
+        json.Value("Frames", plan.Frames)
+            .Value("StepMs", plan.StepMs)
+            .Value("FadeFrames", plan.FadeFrames)
+            .Value("WaterPeriod", plan.WaterPeriod)
+            .Value("Width", State().Loop->Width())
+            .Value("Height", State().Loop->Height());
+    } else {
+        State().Loop.reset();
+        json.Value("Error", why);
+    }
+    State().Text = json.End().Text();
+    return State().Text.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const uint8_t* studio_loop_frame() { return State().Loop ? State().Loop->Next().data() : nullptr; }
+
+EMSCRIPTEN_KEEPALIVE void studio_loop_end() { State().Loop.reset(); }
+
 EMSCRIPTEN_KEEPALIVE int studio_buffer_size() { return static_cast<int>(State().Buffer.size()); }
 
 // ---- painting the mask (picture pixels; region 0 is land) ----
 
-EMSCRIPTEN_KEEPALIVE void studio_begin() { Mask().Begin(); }
+EMSCRIPTEN_KEEPALIVE void studio_begin() { Document().BeginEdit(); }
 
 EMSCRIPTEN_KEEPALIVE void studio_revert() { Mask().Revert(); }
 
-EMSCRIPTEN_KEEPALIVE int studio_undo() { return Mask().Undo() ? 1 : 0; }
+// One history for the mask and the records; the preview restarts on what comes back.
+EMSCRIPTEN_KEEPALIVE int studio_undo() { return Session().Undo() ? 1 : 0; }
 
-EMSCRIPTEN_KEEPALIVE int studio_redo() { return Mask().Redo() ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE int studio_redo() { return Session().Redo() ? 1 : 0; }
 
 EMSCRIPTEN_KEEPALIVE void studio_commit() { Session().CommitMask(); }
 
@@ -170,9 +232,13 @@ EMSCRIPTEN_KEEPALIVE double studio_wand(int x, int y, int tolerance, int region,
 // Grows (pixels > 0) or shrinks the region.
 EMSCRIPTEN_KEEPALIVE double studio_grow_region(int region, int pixels) { return static_cast<double>(Mask().GrowRegion(region, pixels)); }
 
-// 0 when the photo shows no water it can tell.
+// 0 when the photo shows no water it can tell: then no edit is started, so the history is as it
+// was; otherwise the proposal is one edit (the page commits it).
 EMSCRIPTEN_KEEPALIVE double studio_find_water(int region) {
-    return static_cast<double>(Mask().FindWater(*Document().Project().Picture, region));
+    const calmora::WaterGuess guess = Mask().ProposeWater(*Document().Project().Picture);
+    if (guess.Water.Count() == 0) return 0;
+    Document().BeginEdit();
+    return static_cast<double>(Mask().Take(guess.Water, region));
 }
 
 EMSCRIPTEN_KEEPALIVE double studio_below(int y, int region) { return static_cast<double>(Mask().Below(y, region)); }
@@ -201,6 +267,17 @@ EMSCRIPTEN_KEEPALIVE int studio_import_mask(const uint8_t* data, int size, const
 EMSCRIPTEN_KEEPALIVE const char* studio_field_table() {
     static const std::string table = calmora::FieldTableJson();
     return table.c_str();
+}
+
+// The wave presets as JSON (names and the values each sets), and one set on a region as one
+// undoable step.
+EMSCRIPTEN_KEEPALIVE const char* studio_presets() {
+    static const std::string presets = calmora::WavePresetsJson();
+    return presets.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE int studio_apply_preset(int region, int preset) {
+    return Session().ApplyWavePreset(region, preset) ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE int studio_wave(int region, int field) { return Document().WaveField(region, field); }

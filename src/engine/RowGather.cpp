@@ -6,6 +6,9 @@
 #include <immintrin.h>
 #define CALMORA_X86 1
 #endif
+#ifdef __wasm_simd128__
+#include <wasm_simd128.h>
+#endif
 
 namespace calmora {
 namespace {
@@ -75,13 +78,40 @@ __attribute__((target("avx512f"))) void GatherAvx512(uint32_t* out, const uint32
 
 #endif
 
+#ifdef __wasm_simd128__
+// As GatherAvx2, four pixels at a time; the offsets are below 8, so one byte swizzle maps them.
+void GatherSimd128(uint32_t* out, const uint32_t* base, const int32_t* offsets, const DistinctTaps& taps, int32_t x0,
+                   int32_t x1) {
+    uint8_t mapBytes[16] = {};
+    for (int32_t k = 0; k < kVectorTaps; ++k) mapBytes[k] = static_cast<uint8_t>(taps.Map[k]);
+    const v128_t map = wasm_v128_load(mapBytes);
+    // Bytes 1 to 3 of each lane index past the table, which the swizzle reads as 0.
+    const v128_t lowByteOnly = wasm_i32x4_splat(static_cast<int32_t>(0xFFFFFF00u));
+    int32_t x = x0;
+    for (; x + 4 <= x1; x += 4) {
+        const v128_t picked = wasm_i8x16_swizzle(map, wasm_v128_or(wasm_v128_load(offsets + x), lowByteOnly));
+        v128_t pixels = wasm_v128_load(base + (taps.Index[0] + x));
+        for (int32_t d = 1; d < taps.Count; ++d) {
+            const v128_t from = wasm_v128_load(base + (taps.Index[d] + x));
+            pixels = wasm_v128_bitselect(from, pixels, wasm_i32x4_eq(picked, wasm_i32x4_splat(d)));
+        }
+        wasm_v128_store(out + x, pixels);
+    }
+    for (; x < x1; ++x) out[x] = base[taps.Index[taps.Map[offsets[x]]] + x];
+}
+#endif
+
 GatherUnit DetectBestUnit() {
+#if defined(__wasm_simd128__)
+    return GatherUnit::Simd128;
+#else
 #ifdef CALMORA_X86
     __builtin_cpu_init();
     if (__builtin_cpu_supports("avx512f")) return GatherUnit::Avx512;
     if (__builtin_cpu_supports("avx2")) return GatherUnit::Avx2;
 #endif
     return GatherUnit::Scalar;
+#endif
 }
 
 // Asked once per process.
@@ -92,7 +122,9 @@ GatherUnit BestUnit() {
 
 }  // namespace
 
+// WebAssembly's SIMD and the x86 units never meet in one build.
 bool GatherUnitAvailable(GatherUnit unit) {
+    if (unit == GatherUnit::Simd128 || BestUnit() == GatherUnit::Simd128) return unit == GatherUnit::Scalar || unit == BestUnit();
     return static_cast<int>(unit) <= static_cast<int>(BestUnit());
 }
 
@@ -105,6 +137,12 @@ void GatherRowUsing([[maybe_unused]] GatherUnit unit, uint32_t* out, const uint3
             std::memcpy(out + x0, base + (taps.Index[0] + x0), static_cast<size_t>(x1 - x0) * sizeof(uint32_t));
             return;
         }
+#ifdef __wasm_simd128__
+        if (unit == GatherUnit::Simd128) {
+            GatherSimd128(out, base, offsets, taps, x0, x1);
+            return;
+        }
+#endif
 #ifdef CALMORA_X86
         if (unit == GatherUnit::Avx512) {
             GatherAvx512(out, base, offsets, taps, x0, x1);

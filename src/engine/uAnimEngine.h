@@ -56,6 +56,11 @@ public:
     // particles move and are drawn over it (public for the benchmark).
     void WeatherFrame(int32_t elapsed);
     const Bitmap32* Picture() const { return picture_; }
+    // The rows of GetOutput() the last Step may have changed (none when first > last): the water
+    // rows, or every row while weather is on (its particles go anywhere). A host that shows the
+    // frame from a copy of its own updates only these.
+    int32_t ChangedFirstRow() const { return WeatherOn ? 0 : wroteFirst_; }
+    int32_t ChangedLastRow() const { return WeatherOn ? Height - 1 : wroteLast_; }
 
     // The straightforward per-pixel frame, kept as the yardstick of the fast one.
     bool UseReferenceStep = false;

@@ -1,6 +1,6 @@
-// A zip archive of stored (uncompressed) entries, which every unzip and every system's file
-// manager opens; the pictures and clips it carries are compressed already. Also the CRC-32 the
-// archive and PNG share.
+// A zip archive whose entries are deflated by zlib, or stored when that gains nothing (the
+// pictures are compressed already), which every unzip and every system's file manager opens.
+// Writing and reading zips needs zlib, which the Windows players do without: they make none.
 #pragma once
 #include <cstdint>
 #include <span>

@@ -18,6 +18,10 @@ constexpr size_t kLocalSize = 30;
 constexpr uint16_t kEncrypted = 1u << 0;
 constexpr uint16_t kStored = 0;
 constexpr uint16_t kDeflated = 8;
+// Deflate packs at most 1032 bytes into one (a 258-byte match costs at least two bits), so an
+// entry that claims more than that is damaged or hostile: refused before its memory is taken.
+constexpr uint64_t kMostDeflateRatio = 1032;
+constexpr uint64_t kDeflateSlack = 64;
 
 // The end record: the last signature whose comment reaches exactly to the end of the archive
 // (a comment may hold the signature's bytes too, so the first one found from the end may lie).
@@ -97,6 +101,9 @@ std::vector<ZipEntry> ReadZip(std::span<const uint8_t> bytes, uint64_t maxUnpack
                            "; only stored and deflated entries are read: zip the folder again with a common zip tool");
         }
         if (method == kStored && packedSize != size) throw ZipError(name + ": the zip archive's directory is damaged");
+        if (method == kDeflated && size > uint64_t{packedSize} * kMostDeflateRatio + kDeflateSlack) {
+            throw ZipError(name + ": the zip archive's directory is damaged (it claims more than the packed data can hold)");
+        }
         unpacked += size;
         if (unpacked > maxUnpacked) {
             throw ZipError("the zip archive unpacks to more than " + std::to_string(maxUnpacked / (1024ULL * 1024)) +

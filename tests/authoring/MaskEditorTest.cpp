@@ -1,4 +1,4 @@
-// Painting a mask: every operation covers whole pixels by their centres, and undo and redo give
+// Painting a mask: every operation covers whole pixels by their centres, and a snapshot gives
 // back exactly what was there.
 #include <gtest/gtest.h>
 
@@ -77,27 +77,15 @@ TEST(MaskEditor, FillTakesTheConnectedAreaOfOneRegion) {
     EXPECT_EQ(editor.Fill(9, 9, 1), 0);
 }
 
-TEST(MaskEditor, UndoAndRedoGiveBackEachStep) {
+TEST(MaskEditor, ASnapshotGivesBackTheMaskExactly) {
     MaskEditor editor(6, 5);
-    EXPECT_FALSE(editor.Undo());
-    editor.Begin();
     editor.Below(3, 1);
-    const auto afterFirst = Rows(editor);
-    editor.Begin();
-    editor.Brush({0.5, 0.5}, {5.5, 0.5}, 1, 2);
-    editor.Brush({0.5, 1.5}, {5.5, 1.5}, 1, 2);  // the same stroke
-    const auto afterSecond = Rows(editor);
-    ASSERT_TRUE(editor.Undo());
-    EXPECT_EQ(Rows(editor), afterFirst);
-    ASSERT_TRUE(editor.Undo());
-    EXPECT_EQ(Rows(editor), Rows(MaskEditor(6, 5)));
-    ASSERT_TRUE(editor.Redo());
-    ASSERT_TRUE(editor.Redo());
-    EXPECT_EQ(Rows(editor), afterSecond);
-    EXPECT_FALSE(editor.Redo());
-    editor.Undo();
-    editor.Begin();  // a new edit forgets what could be redone
-    EXPECT_FALSE(editor.CanRedo());
+    const MaskEditor::Snapshot saved = editor.Save();
+    const auto rows = Rows(editor);
+    editor.Brush({0.5, 0.5}, {5.5, 4.5}, 2, 2);
+    editor.Restore(saved);
+    EXPECT_EQ(Rows(editor), rows);
+    EXPECT_THROW(editor.Restore(MaskEditor(2, 2).Save()), std::invalid_argument);
 }
 
 TEST(MaskEditor, TheMaskIsWhatPackWouldReadFromAPngOfItsColours) {

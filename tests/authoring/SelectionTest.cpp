@@ -140,7 +140,7 @@ TEST(Selection, GrowAndShrinkMoveTheEdgeAsOneStep) {
     const int64_t reach = WithinReach(editor, 2, 5);
     EXPECT_EQ(editor.GrowRegion(2, 5), reach - 13);  // region 1's pixel lies beyond
     EXPECT_EQ(editor.Region(0, 0), 1);
-    editor.Undo();
+    editor.Revert();
     EXPECT_EQ(Water(editor).Count(), 2);
 
     MaskEditor lake(11, 11);
@@ -151,7 +151,7 @@ TEST(Selection, GrowAndShrinkMoveTheEdgeAsOneStep) {
     EXPECT_EQ(lake.Region(5, 8), 2);
     EXPECT_EQ(lake.Region(5, 10), 2);
     EXPECT_EQ(lake.Region(5, 7), 0);
-    lake.Undo();
+    lake.Revert();
     EXPECT_EQ(lake.Region(5, 6), 2);
 }
 
@@ -210,8 +210,8 @@ TEST(Selection, SpeckledWaterGivesOneAreaWithoutHoles) {
     EXPECT_EQ(shape.Parts, 1);
     EXPECT_GE(Water(editor).Count(), 80 * 38);
     EXPECT_LE(Water(editor).Count(), 80 * 41);
-    // One undo step takes it all back.
-    editor.Undo();
+    // Going back to where the edit began takes it all back.
+    editor.Revert();
     EXPECT_EQ(Water(editor).Count(), 0);
 }
 
@@ -251,7 +251,7 @@ TEST(Selection, FindWaterTakesTheMirrorBelowTheShore) {
     const Bitmap32 picture = MirroredLake(320, 200, 110);
     MaskEditor editor(320, 200);
     editor.Begin();
-    const int64_t taken = editor.FindWater(picture, 2);
+    const int64_t taken = editor.Take(editor.ProposeWater(picture).Water, 2);
     EXPECT_GE(taken, 320 * 85);
     EXPECT_EQ(editor.Region(100, 150), 2);
     EXPECT_EQ(editor.Region(100, 100), 0);
@@ -264,8 +264,8 @@ TEST(Selection, FindWaterFindsNothingInStripesOrAFlatPicture) {
         for (int x = 0; x < 320; ++x) stripes.Row(y)[x] = Grey(Hash(static_cast<uint32_t>(x / 7)) % 2 ? 40 : 180);
     }
     MaskEditor editor(320, 200);
-    EXPECT_EQ(editor.FindWater(stripes, 2), 0);
-    EXPECT_EQ(editor.FindWater(Bitmap32(320, 200, Grey(90)), 2), 0);
+    EXPECT_EQ(editor.ProposeWater(stripes).Water.Count(), 0);
+    EXPECT_EQ(editor.ProposeWater(Bitmap32(320, 200, Grey(90))).Water.Count(), 0);
     EXPECT_EQ(Water(editor).Count(), 0);
 }
 

@@ -128,7 +128,7 @@ bool CheckPhoto(const Photo& photo, const std::string& dir) {
     const int cy = static_cast<int>(photo.Inside.Y * scale);
     bool ok = true;
     MaskEditor found(picture.Width(), picture.Height());
-    const int64_t foundPixels = found.FindWater(picture, 2);
+    const int64_t foundPixels = found.Take(found.ProposeWater(picture).Water, 2);
     if (photo.Water.empty()) {
         std::printf("%-12s %-10s %s\n", photo.Name.c_str(), "find water", foundPixels == 0 ? "nothing found  ok" : "found water  FAILED");
         return foundPixels == 0;
@@ -182,7 +182,7 @@ bool CheckDemo() {
     ok &= Report("demo", "fill", Compare(Taken(fill), truth), 0.0, true);
     Keep("demo-fill", picture, fill);
     MaskEditor found(demo.Width(), demo.Height());
-    found.FindWater(picture, 2);
+    found.Take(found.ProposeWater(picture).Water, 2);
     ok &= Report("demo", "find water", Compare(Taken(found), truth), 0.9, true);
     Keep("demo-found", picture, found);
     return ok;

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "authoring/DemoScene.h"
+#include "authoring/Unpack.h"
 #include "authoring/reader/Png.h"
 #include "authoring/writer/RecordFields.h"
 #include "authoring/reader/SceneIni.h"
@@ -13,6 +15,7 @@
 #include "platform/Orientation.h"
 #include "platform/Wav.h"
 #include "platform/Zip.h"
+#include "platform/ZipReader.h"
 #include "scene/MemoryScene.h"
 #include "scene/uFileIO.h"
 #include "scene/uProjectExtractor.h"
@@ -138,10 +141,10 @@ TEST(StudioSession, APngPhotoMakesTheProjectPackMakes) {
     const Bitmap32 photo = test::PatternPicture(40, 30);
     test::WriteFile(dir / "photo.png", test::PngOf(photo));
     WritePng(dir / "mask.png", Bitmap32(40, 30, kBlack));
-    test::WriteText(dir / "scene.ini", "[Scene]\nPicture=photo.png\nMask=mask.png\n");
+    test::WriteText(dir / "scene.ini", "[Scene]\nTitle=Photo\nPicture=photo.png\nMask=mask.png\n");
     const AuthoredScene packed = ReadAuthoredScene(dir / "scene.ini");
 
-    StudioSession session;
+    StudioSession session;  // the title is the file's name, as the ini says it
     ASSERT_TRUE(session.OpenPhoto(test::ReadFile(dir / "photo.png"), "photo.png")) << session.Error();
     EXPECT_EQ(session.Document().ProjectFile(), WriteProjectFile(packed.Project));
     EXPECT_EQ(session.Document().PhotoOrientation(), 1);
@@ -278,7 +281,7 @@ TEST(StudioSession, AnImportedMaskMustBeAPngOfThePicturesSizeInTheFiveColours) {
     EXPECT_NE(session.Error().find("mask.jpg: "), std::string::npos) << session.Error();
     EXPECT_NE(session.Error().find("export the mask as PNG"), std::string::npos) << session.Error();
     EXPECT_EQ(session.Document().Mask().Region(0, 1), 1) << "the mask is kept";
-    ASSERT_TRUE(session.Document().Mask().Undo());
+    ASSERT_TRUE(session.Undo());
     EXPECT_EQ(session.Document().Mask().UsedRegions(), 0u) << "the import was one step";
 }
 
@@ -432,25 +435,15 @@ TEST(StudioSession, SoundsPlayOnThePlayersSchedule) {
 namespace calmora {
 namespace {
 
-// The entries of a zip of stored entries, read by their local headers (CRC checked).
-std::vector<ZipEntry> Unzip(const std::vector<uint8_t>& zip) {
+// The compression method of each entry, by the archive's local headers.
+std::vector<uint32_t> ZipMethods(const std::vector<uint8_t>& zip) {
     const auto u16 = [&zip](size_t at) { return static_cast<uint32_t>(zip.at(at) | zip.at(at + 1) << 8); };
     const auto u32 = [&](size_t at) { return u16(at) | u16(at + 2) << 16; };
-    std::vector<ZipEntry> entries;
-    size_t at = 0;
-    while (u32(at) == 0x04034B50u) {
-        EXPECT_EQ(u16(at + 8), 0u) << "stored";
-        const uint32_t size = u32(at + 18);
-        const size_t name = at + 30;
-        const size_t data = name + u16(at + 26) + u16(at + 28);
-        ZipEntry e{std::string(zip.begin() + static_cast<std::ptrdiff_t>(name), zip.begin() + static_cast<std::ptrdiff_t>(name + u16(at + 26))),
-                   std::vector<uint8_t>(zip.begin() + static_cast<std::ptrdiff_t>(data), zip.begin() + static_cast<std::ptrdiff_t>(data + size))};
-        EXPECT_EQ(Crc32(e.Bytes), u32(at + 14)) << e.Name;
-        entries.push_back(std::move(e));
-        at = data + size;
+    std::vector<uint32_t> methods;
+    for (size_t at = 0; u32(at) == 0x04034B50u; at += 30 + u16(at + 26) + u16(at + 28) + u32(at + 18)) {
+        methods.push_back(u16(at + 8));
     }
-    EXPECT_EQ(u32(at), 0x02014B50u) << "the central directory follows";
-    return entries;
+    return methods;
 }
 
 TEST(StudioSession, TheZippedFolderPacksIntoTheSameProject) {
@@ -467,7 +460,9 @@ TEST(StudioSession, TheZippedFolderPacksIntoTheSameProject) {
 
     test::TempDir dir;
     std::vector<std::string> names;
-    for (const ZipEntry& e : Unzip(session.Document().SceneFolderZip())) {
+    const std::vector<uint8_t> zip = session.Document().SceneFolderZip();
+    EXPECT_EQ(ZipMethods(zip).at(0), 8u) << "scene.ini deflated";
+    for (const ZipEntry& e : ReadZip(zip)) {
         names.push_back(e.Name);
         ASSERT_TRUE(WriteWholeFile(dir / e.Name, e.Bytes.data(), e.Bytes.size()));
     }
@@ -477,6 +472,12 @@ TEST(StudioSession, TheZippedFolderPacksIntoTheSameProject) {
     EXPECT_EQ(ColorToRegion(mask.Pixel(10, 20)), 4);
     const AuthoredScene scene = ReadAuthoredScene(dir / "scene.ini", AuthoringOptions{});
     EXPECT_EQ(WriteProjectFile(scene.Project), session.Document().ProjectFile());
+    // The mask as `calmora unpack` writes it, byte for byte: one PNG writer.
+    const std::vector<uint8_t> project = session.Document().ProjectFile();
+    ASSERT_TRUE(WriteWholeFile(dir / "lake.qvp", project.data(), project.size()));
+    std::filesystem::create_directory(dir / "unpacked");
+    UnpackScene(dir / "lake.qvp", dir / "unpacked");
+    EXPECT_EQ(test::ReadFile(dir / "unpacked/mask.png"), test::ReadFile(dir / "mask.png"));
 
     // Opened again from the zip: the same scene with its clip, the old one kept when a zip fails.
     StudioSession again;

@@ -20,7 +20,7 @@ TEST(RowGather, EveryUnitEqualsThePlainLoop) {
         return state >> 8;
     };
     int checked = 0;
-    for (const GatherUnit unit : {GatherUnit::Scalar, GatherUnit::Avx2, GatherUnit::Avx512}) {
+    for (const GatherUnit unit : {GatherUnit::Scalar, GatherUnit::Simd128, GatherUnit::Avx2, GatherUnit::Avx512}) {
         if (!GatherUnitAvailable(unit)) continue;
         for (int32_t count = 1; count <= 10; ++count) {
             for (int trial = 0; trial < 30; ++trial) {

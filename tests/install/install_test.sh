@@ -28,7 +28,12 @@ fi
 if grep -q '^CALMORA_STUDIO:BOOL=ON' "$BUILD/CMakeCache.txt"; then
   # The page's modules: every file of apps/studio/page.
   modules=$(cd "$(dirname "$0")/../../apps/studio" && find page -type f | sed 's|^|share/calmora/studio/|')
-  expected=$(printf '%s\n' "$expected" $modules share/calmora/studio/{index.html,studio.css,bench.html,bench.js,calmora-studio.js,calmora-studio.wasm,calmora-studio-simd.js,calmora-studio-simd.wasm} | sort)
+  expected=$(printf '%s\n' "$expected" $modules share/calmora/studio/{index.html,studio.css,bench.html,bench.js,calmora-studio.js,calmora-studio.wasm,calmora-studio-simd.js,calmora-studio-simd.wasm} \
+    share/calmora/studio/wallpaper/{template.html,calmora-wallpaper.js} | sort)
+  # The loop video's muxer, which the build fetches with npm when it has npm.
+  if [ -f "$BUILD/studio/vendor/mediabunny.min.mjs" ]; then
+    expected=$(printf '%s\n' "$expected" share/calmora/studio/vendor/{mediabunny.min.mjs,LICENSE} | sort)
+  fi
 fi
 actual=$(cd "$P" && find . -type f -o -type l | sed 's|^\./||' | sort)
 [ "$actual" = "$expected" ] || fail "installed files differ: $(diff <(echo "$expected") <(echo "$actual") || true)"
@@ -88,6 +93,10 @@ size=$(stat -c %s "$P/lib/calmora/calmora-player")
 cmp -n "$size" "$WORK/lake" "$P/lib/calmora/calmora-player" || fail "pack --linux did not start from the installed player"
 [ -x "$WORK/lake" ] || fail "the packed player is not executable"
 "$P/bin/calmora" info "$WORK/lake" | grep -q '"Loaded": *true' || fail "the packed player carries no scene"
+if grep -q '^CALMORA_STUDIO:BOOL=ON' "$BUILD/CMakeCache.txt"; then
+  "$P/bin/calmora" web "$WORK/demo/scene.ini" -o "$WORK/web.zip" || fail "the installed tool makes no web wallpaper"
+  python3 -m zipfile -l "$WORK/web.zip" | grep -q 'index.html' || fail "the installed tool's web wallpaper has no page"
+fi
 "$P/bin/calmora" info "$hack" | grep -q '"Loaded": *true' || fail "the installed demo hack carries no scene"
 "$P/bin/calmora" pack "$WORK/demo/scene.ini" -o "$WORK/bare" && cmp -s "$WORK/bare" "$WORK/lake" && fail "a pack without a player wrote a player"
 set +e

@@ -82,6 +82,8 @@ TEST(ZipReader, DamagedOrHostileArchivesAreRefusedWithWhatIsWrong) {
         {"wrong CRC", patched(central + 16, {1, 2, 3, 4}), "CRC"},
         {"says smaller", patched(central + 24, {0x10, 0, 0, 0}), "damaged"},
         {"says larger", patched(central + 24, {0x10, 0x27, 0, 0}), "damaged"},
+        // Refused from the directory alone, before 640 MB are taken for it.
+        {"says far larger than deflate packs", patched(central + 24, {0, 0, 0, 0x28}), "claims more than the packed data can hold"},
         {"damaged data", patched(30 + 5, {0xFF, 0xFF, 0xFF, 0xFF}), "damaged"},
         {"entry moved", patched(central + 42, {9, 0, 0, 0}), "no entry where its directory points"},
         {"too large", good, "more than 0 MB", 4999},

@@ -11,39 +11,19 @@
 const fs = require('fs');
 const path = require('path');
 
+const { waitMs, check, until, launch, run } = require('./harness.js');
+
 const [playwrightDir, url, demo, work] = process.argv.slice(2);
-const { chromium } = require(path.resolve(playwrightDir, 'node_modules/playwright-core'));
-const waitMs = 1000 * Number(process.env.CALMORA_TEST_WAIT || 60);
-
-let failures = 0;
-function check(ok, what) {
-  console.log((ok ? 'ok: ' : 'FAIL: ') + what);
-  if (!ok) failures += 1;
-}
-
-// Polls until `probe` gives a truthy value or the wait runs out.
-async function until(probe, what) {
-  const deadline = Date.now() + waitMs;
-  for (;;) {
-    const value = await probe();
-    if (value) return value;
-    if (Date.now() > deadline) throw new Error('gave up after ' + waitMs / 1000 + ' s waiting for ' + what);
-    await new Promise((resolve) => setTimeout(resolve, 100));
-  }
-}
 
 async function main() {
-  const browser = await chromium.launch({
-    executablePath: '/usr/bin/chromium',
-    // Root in a container: no sandbox. The network is closed: nothing to fetch or update.
-    // Playwright gives every launch a fresh profile folder of its own.
-    args: ['--no-sandbox', '--disable-background-networking', '--disable-component-update', '--disable-sync',
-           '--no-first-run'],
-  });
+  const browser = await launch(playwrightDir);
   try {
     const page = await browser.newPage({ viewport: { width: 1000, height: 700 } });
     const errors = [];
     page.on('pageerror', (e) => errors.push(String(e)));
+    // A clean console: no error message, no file the page asks for missing (an icon's 404).
+    page.on('console', (m) => { if (m.type() === 'error') errors.push('console: ' + m.text()); });
+    page.on('response', (r) => { if (r.status() >= 400) errors.push(r.status() + ' ' + r.url()); });
     await page.goto(url);
     await page.waitForSelector('body[data-ready="1"]', { timeout: waitMs });
     const status = () => page.locator('#status').textContent();
@@ -74,7 +54,7 @@ async function main() {
     // A photo: decoded by the module, shown at its size, all land.
     await page.setInputFiles('#open', path.join(work, 'photo.jpg'));
     await page.waitForSelector('body[data-scene="photo.jpg"]', { timeout: waitMs });
-    check((await status()).startsWith('Photo photo.jpg: 320 x 200'), 'the photo opened: ' + await status());
+    check((await status()).startsWith('Photo photo.jpg (Photo): 320 x 200'), 'the photo opened, titled after its file: ' + await status());
     const maskAt = (x, y) => page.evaluate(([x, y]) =>
       Array.from(document.getElementById('overlay').getContext('2d').getImageData(x, y, 1, 1).data), [x, y]);
     // Where picture pixel (x, y) is on the page.
@@ -194,7 +174,7 @@ with zipfile.ZipFile(sys.argv[2], "w", zipfile.ZIP_DEFLATED) as out:
     // apply): decoded by the module, and the mask downloaded before imported onto it.
     await page.setInputFiles('#open', path.join(work, 'photo.png'));
     await page.waitForSelector('body[data-scene="photo.png"]', { timeout: waitMs });
-    check((await status()).startsWith('Photo photo.png: 320 x 200'), 'the PNG photo opened: ' + await status());
+    check((await status()).startsWith('Photo photo.png (Photo): 320 x 200'), 'the PNG photo opened: ' + await status());
     check((await maskAt(100, 50))[3] === 0, 'the PNG photo opens as land');
     await page.setInputFiles('#import-mask', path.join(work, 'mask.png'));
     await until(async () => (await status()).includes('mask.png imported'), 'the mask to be imported');
@@ -212,16 +192,10 @@ with zipfile.ZipFile(sys.argv[2], "w", zipfile.ZIP_DEFLATED) as out:
     await page.click('#rotate');
     check((await status()).startsWith('Turned upright: 200 x 320'), 'rotated on request: ' + await status());
 
-    check(errors.length === 0, 'no script errors in the page' + (errors.length ? ': ' + errors.join('; ') : ''));
+    check(errors.length === 0, 'no script or console errors and no missing file' + (errors.length ? ': ' + errors.join('; ') : ''));
   } finally {
     await browser.close();
   }
 }
 
-main().then(() => {
-  console.log(`browser_test: ${failures === 0 ? 1 : 0} passed, ${failures === 0 ? 0 : 1} failed`);
-  process.exit(failures === 0 ? 0 : 1);
-}, (e) => {
-  console.error('FAIL: ' + (e && e.stack ? e.stack : e));
-  process.exit(1);
-});
+run('browser_test', main);

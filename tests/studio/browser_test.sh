@@ -23,7 +23,7 @@ trap cleanup EXIT
 . "$here/../support/studio.sh"
 
 [ -x /usr/bin/chromium ] || fail "Debian's chromium is not installed (scripts/setup.sh installs it)"
-install_playwright "$playwright"
+need_playwright "$playwright"
 
 # A photo: sky in a gradient over 120 rows, then 80 rows of still water in one colour.
 /usr/bin/convert -size 320x120 gradient:'#6080c0'-'#f0e0d0' \( -size 320x80 xc:'#204060' \) -append \
@@ -116,11 +116,22 @@ python3 -m zipfile -e "$WORK/studio.zip" "$WORK/folder" || fail "the scene folde
 "$calmora" pack "$WORK/folder/scene.ini" -o "$WORK/folder.qvp" || fail "calmora pack does not take the zipped folder"
 cmp "$WORK/folder.qvp" "$WORK/studio.qvp" || fail "the zipped folder packs into another project than the studio's"
 echo "ok: the zipped scene folder packs into the studio's project, byte for byte"
+# As small as libpng and zlib make them: the mask within 10 % of `calmora unpack`'s, the zip deflated.
+"$calmora" unpack "$WORK/studio.qvp" "$WORK/unpacked" || fail "calmora unpack does not take the studio's project"
+python3 - "$WORK/studio.zip" "$WORK/folder/mask.png" "$WORK/unpacked/mask.png" <<'PY' || fail "the scene folder is larger than it should be"
+import os, sys, zipfile
+studio, unpacked = os.path.getsize(sys.argv[2]), os.path.getsize(sys.argv[3])
+assert abs(studio - unpacked) <= unpacked / 10, f"mask.png is {studio} bytes, calmora unpack's {unpacked}"
+methods = {i.filename: i.compress_type for i in zipfile.ZipFile(sys.argv[1]).infolist()}
+assert methods["scene.ini"] == zipfile.ZIP_DEFLATED, methods
+print(f"ok: the scene folder's mask.png is {studio} bytes (calmora unpack's {unpacked}), scene.ini deflated")
+PY
 cmp "$WORK/reopened.qvp" "$WORK/studio.qvp" || fail "the scene folder zipped by another tool opens as another project"
 echo "ok: the scene folder zipped by another tool opens in the studio as the same project"
-# The imported mask's two regions take the first wave a painted region gets.
+# The imported mask's two regions take the first wave a painted region gets; the title is the
+# photo's file name.
 {
-  printf '[Scene]\nPicture=photo.png\nMask=mask.png\n'
+  printf '[Scene]\nTitle=Photo\nPicture=photo.png\nMask=mask.png\n'
   for region in 1 2; do
     printf '[Wave%s]\nAmplitude=4\nWaveCount=14\nSpeed=12\nDirection=1\nVertRipple=1\nPerspective=1\nPeriod=360\n' $region
   done

@@ -20,7 +20,7 @@ trap cleanup EXIT
 . "$here/../support/studio.sh"
 
 [ -x /usr/bin/chromium ] || fail "Debian's chromium is not installed (scripts/setup.sh installs it)"
-install_playwright "$playwright"
+need_playwright "$playwright"
 # A photo without water: a sky's gradient.
 /usr/bin/convert -size 320x200 gradient:'#6080c0'-'#f0e0d0' -quality 95 "$WORK/sky.jpg"
 

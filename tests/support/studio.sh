@@ -10,13 +10,12 @@ start_studio() {
 }
 # fetch URL FILE: the body of a GET, or failure on any HTTP error.
 fetch() { python3 -c 'import sys, urllib.request; open(sys.argv[2], "wb").write(urllib.request.urlopen(sys.argv[1], timeout=60).read())' "$1" "$2"; }
-# install_playwright DIR: playwright-core at the tests' pinned version from the npm registry into
-# DIR (once; kept in the build tree).
-install_playwright() {
+# need_playwright DIR: playwright-core at the pinned version in DIR (npm's registry), installed
+# there when missing; its log in WORK/npm.log.
+need_playwright() {
   local version=1.66.0 installed
   installed=$(node -p "require('$1/node_modules/playwright-core/package.json').version" 2>/dev/null || true)
-  if [ "$installed" != "$version" ]; then
-    npm install --prefix "$1" --no-audit --no-fund --no-save "playwright-core@$version" >"$WORK/npm.log" 2>&1 ||
-      { cat "$WORK/npm.log"; fail "npm could not install playwright-core $version"; }
-  fi
+  [ "$installed" = "$version" ] && return 0
+  npm install --prefix "$1" --no-audit --no-fund --no-save "playwright-core@$version" >"$WORK/npm.log" 2>&1 ||
+    { cat "$WORK/npm.log"; fail "npm could not install playwright-core $version"; }
 }

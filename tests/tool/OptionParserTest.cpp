@@ -210,8 +210,8 @@ TEST(OptionParser, SizesAndNumbersAtTheirLimits) {
 
 TEST(CommandTables, EveryCommandHasItsParts) {
     const Tool& tool = CalmoraTool();
-    ASSERT_EQ(tool.Commands.size(), 9u);
-    for (const char* name : {"info", "extract", "render", "bench", "video", "pack", "unpack", "demo-scene", "studio"}) {
+    ASSERT_EQ(tool.Commands.size(), 10u);
+    for (const char* name : {"info", "extract", "render", "bench", "video", "web", "pack", "unpack", "demo-scene", "studio"}) {
         EXPECT_NE(FindCommand(tool, name), nullptr) << name;
     }
     for (const Command& command : tool.Commands) {

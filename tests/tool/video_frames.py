@@ -2,7 +2,8 @@
 """Checks a video that `calmora video` wrote, by decoding it with Debian's ffmpeg.
 
   video_frames.py probe VIDEO CODEC FPS FRAMES   codec, constant rate, one key frame first, no sound
-  video_frames.py seam VIDEO                     the loop's seam against its own frame-to-frame change
+  video_frames.py seam VIDEO [MAX_RATIO]         the loop's seam against its own frame-to-frame change
+                                                 (at most MAX_RATIO, 1.5, times the median change)
   video_frames.py match VIDEO PNG_DIR MIN_DB     frame k against render's frame-%04d.png k (PSNR)
 """
 import json
@@ -68,8 +69,9 @@ def main():
         seam = mean_difference(frames[-1], frames[0])
         print(f"{sys.argv[2]}: {len(frames)} frames, seam {seam:.3f}, median step {median:.3f}, "
               f"ratio {seam / median if median else 0:.2f}")
-        if seam > 1.5 * median:
-            fail(f"{sys.argv[2]}: the seam ({seam:.3f}) is more than 1.5 times the median step ({median:.3f})")
+        most = float(sys.argv[3]) if len(sys.argv) > 3 else 1.5
+        if seam > most * median:
+            fail(f"{sys.argv[2]}: the seam ({seam:.3f}) is more than {most} times the median step ({median:.3f})")
     elif what == "match":
         video, folder, least = sys.argv[2], sys.argv[3], float(sys.argv[4])
         frames = frames_of(video)

@@ -7,6 +7,7 @@ export class Bridge {
   constructor(module) {
     this.module = module;
     this.fields = null;
+    this.frameView = null;
   }
 
   // ---- the module's memory ----
@@ -65,12 +66,30 @@ export class Bridge {
   }
   orientation() { return this.module._studio_orientation(); }
   rotateUpright() { return this.module._studio_rotate_upright() === 1; }
+  scaleDown(maxPixels) { return this.module._studio_scale_down(maxPixels) === 1; }
   width() { return this.module._studio_width(); }
   height() { return this.module._studio_height(); }
   start(seed, now) { this.module._studio_start(seed, now); }
   step(now) { this.module._studio_step(now); }
   stepEngine(now) { this.module._studio_step_engine(now); }
   frame() { return this.picture(this.module._studio_frame()); }
+  // The frame as an ImageData over the module's memory itself, for putImageData without a copy
+  // of ours; made again when the frame moves or memory grows (which detaches the old buffer).
+  frameImage() {
+    const address = this.module._studio_frame();
+    const width = this.width();
+    const height = this.height();
+    const buffer = this.module.HEAPU8.buffer;
+    const kept = this.frameView;
+    if (!kept || kept.buffer !== buffer || kept.address !== address || kept.width !== width || kept.height !== height) {
+      const bytes = new Uint8ClampedArray(buffer, address, width * height * 4);
+      this.frameView = { buffer, address, width, height, image: new ImageData(bytes, width, height) };
+    }
+    return this.frameView.image;
+  }
+  // The rows the last step changed, [first, last] (none when first > last).
+  changedRows() { return [this.module._studio_changed_first_row(), this.module._studio_changed_last_row()]; }
+  still() { return this.picture(this.module._studio_still()); }
 
   // ---- the mask ----
 
@@ -109,6 +128,9 @@ export class Bridge {
     if (!this.fields) this.fields = JSON.parse(this.text(this.module._studio_field_table()));
     return this.fields;
   }
+  // [{Name, Wave: {field: value...}, Weather: {...} or absent}], by the field table's names.
+  presets() { return JSON.parse(this.text(this.module._studio_presets())); }
+  applyPreset(region, preset) { return this.module._studio_apply_preset(region, preset) === 1; }
 
   // ---- sounds ----
 
@@ -139,6 +161,19 @@ export class Bridge {
     const packed = this.withBytes(player, name, (data, length) => this.module._studio_pack_onto(data, length));
     return this.module._studio_buffer_size() === 0 ? null : this.buffer(packed);
   }
+  // The loop video's plan ({Frames, StepMs, FadeFrames, WaterPeriod, Width, Height} or {Error}),
+  // the scene fitted to width x height (0, 0: its own size), then its frames one by one (a copy
+  // each), then the end.
+  loopStart(fps, maxSeconds, width, height) {
+    return JSON.parse(this.text(this.module._studio_loop_start(fps, maxSeconds, width, height)));
+  }
+  loopFrame(width, height) { return this.copy(this.module._studio_loop_frame(), width * height * 4); }
+  loopEnd() { this.module._studio_loop_end(); }
+  // The web wallpaper's zip from its template and engine (texts), or null when they do not serve.
+  webWallpaper(page, engine) {
+    const zip = this.withString(page, (p) => this.withString(engine, (e) => this.module._studio_web_wallpaper(p, e)));
+    return this.module._studio_buffer_size() === 0 ? null : this.buffer(zip);
+  }
   // The Linux package's control and data tars, for the browser to gzip; null with error().
   debianTars(player, depends, name, mtime) {
     const m = this.module;
@@ -158,9 +193,14 @@ export class Bridge {
 // The page's one module, once loaded.
 export let studio = null;
 
+// The module built with WebAssembly SIMD (the engine's vector paths) where the browser runs it,
+// else the plain one. The probe is the smallest module using a SIMD instruction.
+const simdProbe = new Uint8Array([0, 97, 115, 109, 1, 0, 0, 0, 1, 5, 1, 96, 0, 1, 123, 3, 2, 1, 0, 10, 10, 1, 8, 0, 65, 0,
+  253, 15, 253, 98, 11]);
+export const simdModule = () => typeof CalmoraStudioSimd === 'function' && WebAssembly.validate(simdProbe);
+
 export async function loadStudio() {
-  /* global CalmoraStudio -- calmora-studio.js, loaded before the page's modules */
-  studio = new Bridge(await CalmoraStudio());
+  /* global CalmoraStudio, CalmoraStudioSimd -- calmora-studio.js and calmora-studio-simd.js, loaded before the page's modules */
+  studio = new Bridge(await (simdModule() ? CalmoraStudioSimd() : CalmoraStudio()));
   return studio;
 }
-

@@ -6,15 +6,22 @@ import { refreshTuning } from './tuning.js';
 
 export function commit() {
   studio.commit();
+  showChanges();
+}
+
+// After the module changed the mask or the records itself (undo, redo, a preset): the preview
+// has started again on them.
+export function showChanges() {
   showMask();
   drawFrame();
   refreshTuning();
 }
 
+// One history for the strokes and the records.
 export function undo() {
-  if (isOpen() && studio.undo()) commit();
+  if (isOpen() && studio.undo()) showChanges();
 }
 
 export function redo() {
-  if (isOpen() && studio.redo()) commit();
+  if (isOpen() && studio.redo()) showChanges();
 }

@@ -6,7 +6,7 @@ import { cancelTools, finishTool, holdPanKey } from './painting.js';
 
 const toolKeys = { b: 'brush', e: 'eraser', l: 'lasso', f: 'fill', w: 'wand', h: 'line' };
 
-function typedIntoBox(target) {
+export function typedIntoBox(target) {
   return (target.tagName === 'INPUT' && target.type !== 'radio') || target.tagName === 'TEXTAREA' || target.tagName === 'SELECT';
 }
 

@@ -9,27 +9,30 @@ import { startShow } from './animation.js';
 import { refreshTuning } from './tuning.js';
 import { addSound, refreshSounds } from './sounds.js';
 import { commit } from './edits.js';
+import { offerSmallerCopy } from './smaller.js';
 
 // The opened file's name without its extension: the downloads are named after it.
-export const scene = { name: 'scene' };
+export const scene = { name: 'scene', fileName: '' };
 
 const said = { photo: 'Photo ', folder: 'Scene folder ', scene: 'Scene ' };
 
-async function open(file) {
-  if (!studio) return;
+// Resolves true when the file opened (or was added as a sound).
+export async function open(file) {
+  if (!studio) return false;
   const bytes = await readFile(file);
-  if (!bytes) return;
+  if (!bytes) return false;
   if (isWav(bytes) && isOpen()) {
     addSound(bytes, file.name);
-    return;
+    return true;
   }
   const kind = kindOf(bytes);
   if (!studio.open(kind, bytes, file.name)) {
     sayFailure();
-    return;
+    return false;
   }
   const title = studio.title();
   scene.name = file.name.replace(/\.[^.]*$/, '') || 'scene';
+  scene.fileName = file.name;
   // The panels first: fitting the picture needs the room they leave.
   $('tools').hidden = false;
   $('tune').hidden = false;
@@ -47,6 +50,8 @@ async function open(file) {
   refreshTuning();
   refreshSounds();
   document.body.dataset.scene = file.name;
+  offerSmallerCopy(file.name, kind === 'photo');
+  return true;
 }
 
 $('open').addEventListener('change', (event) => {
@@ -54,12 +59,13 @@ $('open').addEventListener('change', (event) => {
   if (file) open(file);
   event.target.value = '';
 });
-stage.addEventListener('dragover', (event) => {
+// A file dropped anywhere on the page opens.
+document.addEventListener('dragover', (event) => {
   event.preventDefault();
   stage.classList.add('dragging');
 });
-stage.addEventListener('dragleave', () => stage.classList.remove('dragging'));
-stage.addEventListener('drop', (event) => {
+document.addEventListener('dragleave', (event) => { if (!event.relatedTarget) stage.classList.remove('dragging'); });
+document.addEventListener('drop', (event) => {
   event.preventDefault();
   stage.classList.remove('dragging');
   const file = event.dataTransfer.files[0];

@@ -26,10 +26,26 @@ export function resizeCanvases() {
   image = previewContext.createImageData(picture.width, picture.height);
 }
 
-export function drawFrame() {
-  if (picture.width === 0 || picture.height === 0) return;
-  image.data.set(studio.frame());
+// While held, the still photo stands in the preview instead of the frames ("before / after").
+let still = false;
+export function holdStill(on) {
+  still = on;
+  if (!isOpen()) return;
+  if (!on) {
+    drawFrame(true);
+    return;
+  }
+  image.data.set(studio.still());
   previewContext.putImageData(image, 0, 0);
+}
+
+// Only the rows the engine changed reach the canvas, straight from the module's memory; `whole`
+// puts every row (after the canvas showed something else).
+export function drawFrame(whole) {
+  if (!isOpen() || still) return;
+  const [first, last] = whole ? [0, picture.height - 1] : studio.changedRows();
+  if (first > last) return;
+  previewContext.putImageData(studio.frameImage(), 0, 0, 0, first, picture.width, last - first + 1);
 }
 
 export function showMask() {

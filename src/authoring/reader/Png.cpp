@@ -40,6 +40,11 @@ void ReadFromMemory(png_structp png, png_bytep out, png_size_t length) {
     source->Offset += length;
 }
 
+void AppendToMemory(png_structp png, png_bytep bytes, png_size_t length) {
+    auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+    out->insert(out->end(), bytes, bytes + length);
+}
+
 }  // namespace
 
 bool IsPng(std::span<const uint8_t> bytes) {
@@ -94,9 +99,8 @@ Bitmap32 ReadPng(const std::string& path) {
     return DecodePng(bytes, path);
 }
 
-void WritePng(const std::string& path, const Bitmap32& bitmap) {
-    FilePtr file(std::fopen(path.c_str(), "wb"));
-    if (!file) throw PngError("cannot write " + path);
+std::vector<uint8_t> EncodePng(const Bitmap32& bitmap) {
+    std::vector<uint8_t> bytes;
     std::string message;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &message, OnPngError, OnPngWarning);
     png_infop info = png_create_info_struct(png);
@@ -104,7 +108,7 @@ void WritePng(const std::string& path, const Bitmap32& bitmap) {
     if (setjmp(png_jmpbuf(png)) != 0) {
         failed = true;
     } else {
-        png_init_io(png, file.get());
+        png_set_write_fn(png, &bytes, AppendToMemory, nullptr);
         png_set_IHDR(png, info, static_cast<png_uint_32>(bitmap.Width()), static_cast<png_uint_32>(bitmap.Height()), 8,
                      PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
         png_set_compression_level(png, 3);
@@ -117,8 +121,16 @@ void WritePng(const std::string& path, const Bitmap32& bitmap) {
         png_write_end(png, nullptr);
     }
     png_destroy_write_struct(&png, &info);
-    if (failed) throw PngError(path + ": " + message);
-    if (std::fflush(file.get()) != 0) throw PngError("cannot write " + path);
+    if (failed) throw PngError("cannot encode a PNG: " + message);
+    return bytes;
+}
+
+void WritePng(const std::string& path, const Bitmap32& bitmap) {
+    const std::vector<uint8_t> bytes = EncodePng(bitmap);
+    FilePtr file(std::fopen(path.c_str(), "wb"));
+    if (!file || std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size() || std::fflush(file.get()) != 0) {
+        throw PngError("cannot write " + path);
+    }
 }
 
 }  // namespace calmora

@@ -4,6 +4,7 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/Bitmap32.h"
 
@@ -24,7 +25,9 @@ Bitmap32 ReadPng(const std::string& path);
 Bitmap32 DecodePng(std::span<const uint8_t> bytes, const std::string& name);
 // True when the bytes start with the PNG signature.
 bool IsPng(std::span<const uint8_t> bytes);
-// 8-bit RGB.
+// 8-bit RGB, libpng's compression level 3: a mask's few colours come out small, a photo
+// without waiting long.
+std::vector<uint8_t> EncodePng(const Bitmap32& bitmap);
 void WritePng(const std::string& path, const Bitmap32& bitmap);
 
 }  // namespace calmora

@@ -1,17 +1,19 @@
 #include "authoring/reader/SceneDocument.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <optional>
 
 #include "authoring/writer/ClipConversion.h"
 #include "authoring/writer/MaskColours.h"
 #include "authoring/writer/MaskEncoder.h"
-#include "authoring/writer/MaskPng.h"
+#include "authoring/writer/PhotoTitle.h"
 #include "authoring/reader/Png.h"
 #include "authoring/writer/RecordFields.h"
 #include "authoring/writer/SceneDebian.h"
 #include "authoring/writer/SceneFolder.h"
+#include "authoring/writer/WavePresets.h"
 #include "authoring/reader/SceneZip.h"
 #include "platform/Cp1252.h"
 #include "platform/FileSystem.h"
@@ -44,11 +46,18 @@ const RecordField<Record>* FieldAt(std::span<const RecordField<Record>> fields, 
     return &fields[static_cast<size_t>(field)];
 }
 
+// The field when it exists and its edit range holds `value`.
+template <class Record>
+const RecordField<Record>* Settable(std::span<const RecordField<Record>> fields, int field, int32_t value) {
+    const RecordField<Record>* f = FieldAt(fields, field);
+    return f != nullptr && f->Info.Edit.Holds(value) ? f : nullptr;
+}
+
 // Sets a field after checking the value against its edit range; false when either is wrong.
 template <class Record>
 bool SetChecked(std::span<const RecordField<Record>> fields, int field, int32_t value, Record& record) {
-    const RecordField<Record>* f = FieldAt(fields, field);
-    if (f == nullptr || !f->Info.Edit.Holds(value)) return false;
+    const RecordField<Record>* f = Settable(fields, field, value);
+    if (f == nullptr) return false;
     f->Set(record, value);
     return true;
 }
@@ -105,6 +114,7 @@ bool SceneDocument::OpenPhoto(std::vector<uint8_t> photo, const std::string& nam
         return false;
     }
     data.PictureJpeg = std::move(photo);
+    data.Title = TitleFromFileName(name).substr(0, 255);
     if (!Adopt(WriteProjectFile(data), name)) return false;
     orientation_ = orientation;
     if (orientation != 1) warning_ = name + ": " + DescribeOrientation(orientation);
@@ -147,6 +157,24 @@ bool SceneDocument::RotateUpright() {
     return Adopt(WriteProjectFile(data), "the turned photo");
 }
 
+bool SceneDocument::ScaleDown(int64_t maxPixels) {
+    if (!HasScene() || maxPixels <= 0) return false;
+    const Bitmap32& picture = *project_->Picture;
+    const double pixels = static_cast<double>(picture.Width()) * picture.Height();
+    if (pixels <= static_cast<double>(maxPixels)) return false;
+    const double scale = std::sqrt(static_cast<double>(maxPixels) / pixels);
+    Bitmap32 smaller(std::max(1, static_cast<int>(picture.Width() * scale)), std::max(1, static_cast<int>(picture.Height() * scale)), kBlack);
+    ResizeBilinear(picture, smaller);
+    ProjectFileData data = data_;
+    data.PictureJpeg = EncodeJpeg(smaller, 95, false);
+    data.ThumbnailJpeg = ThumbnailOf(smaller);
+    data.MaskRuns = EncodeMask(Bitmap32(smaller.Width(), smaller.Height(), kBlack));
+    std::vector<std::vector<uint8_t>> clips = clips_;
+    if (!Adopt(WriteProjectFile(data), "the smaller copy")) return false;
+    clips_ = std::move(clips);
+    return true;
+}
+
 // The scene is read into a new project, so a file that fails leaves the open one untouched.
 bool SceneDocument::Adopt(std::vector<uint8_t> projectFile, const std::string& name) {
     auto project = std::make_unique<TProject>();
@@ -167,6 +195,8 @@ bool SceneDocument::Adopt(std::vector<uint8_t> projectFile, const std::string& n
     clips_.clear();
     data_ = std::move(data);
     editor_ = MaskEditor(*project_->Mask);
+    history_.Clear();
+    lastField_ = {-1, -1};
     error_.clear();
     warning_.clear();
     orientation_ = 1;
@@ -190,7 +220,10 @@ std::vector<uint8_t> SceneDocument::SceneFolderZip() const {
     if (!HasScene()) return {};
     ProjectFileData data = data_;
     data.MaskRuns = editor_.Runs();
-    return WriteZip(SceneFolderFiles(data, clips_, MaskPng(editor_.Regions(), editor_.Width(), editor_.Height())));
+    // Land black, as `calmora unpack` writes it: the same encoder, so the same bytes.
+    Bitmap32 mask;
+    editor_.ToBitmap(mask);
+    return WriteZip(SceneFolderFiles(data, clips_, EncodePng(mask)));
 }
 
 std::vector<uint8_t> SceneDocument::PackedOnto(std::span<const uint8_t> player) {
@@ -249,6 +282,63 @@ void SceneDocument::CommitMask() {
     editor_.ToBitmap(*project_->Mask);
 }
 
+EditState SceneDocument::State() const {
+    return {editor_.Save(), data_.WaveRecordCount, data_.Waves, data_.Weather};
+}
+
+void SceneDocument::Put(const EditState& state) {
+    editor_.Restore(state.Mask);
+    data_.WaveRecordCount = state.WaveRecordCount;
+    data_.Waves = state.Waves;
+    data_.Weather = state.Weather;
+    DeriveRecords();
+    editor_.ToBitmap(*project_->Mask);
+    lastField_ = {-1, -1};
+}
+
+void SceneDocument::BeginEdit() {
+    if (!HasScene()) return;
+    editor_.Begin();
+    history_.Push({editor_.Start(), data_.WaveRecordCount, data_.Waves, data_.Weather});
+    lastField_ = {-1, -1};
+}
+
+void SceneDocument::BeginFieldEdit(int record, int field) {
+    if (lastField_ == std::pair{record, field}) return;
+    BeginEdit();
+    lastField_ = {record, field};
+}
+
+bool SceneDocument::Undo() {
+    if (!HasScene()) return false;
+    std::optional<EditState> back = history_.Undo(State());
+    if (!back) return false;
+    Put(*back);
+    return true;
+}
+
+bool SceneDocument::Redo() {
+    if (!HasScene()) return false;
+    std::optional<EditState> again = history_.Redo(State());
+    if (!again) return false;
+    Put(*again);
+    return true;
+}
+
+bool SceneDocument::ApplyWavePreset(int region, int preset) {
+    const std::span<const WavePreset> presets = WavePresets();
+    if (!HasScene() || region < 0 || region >= kRegionCount || preset < 0 || static_cast<size_t>(preset) >= presets.size()) {
+        return false;
+    }
+    BeginEdit();
+    const WavePreset& chosen = presets[static_cast<size_t>(preset)];
+    data_.Waves[static_cast<size_t>(region)] = PresetWave(chosen);
+    data_.WaveRecordCount = std::max(data_.WaveRecordCount, region + 1);
+    if (const std::optional<TWeatherParam> weather = PresetWeather(chosen)) data_.Weather = *weather;
+    DeriveRecords();
+    return true;
+}
+
 void SceneDocument::MaskOverlay(uint8_t alpha, std::vector<uint8_t>& rgba) const {
     const std::span<const uint8_t> regions = editor_.Regions();
     rgba.assign(regions.size() * 4, 0);
@@ -295,7 +385,7 @@ bool SceneDocument::ImportMask(std::span<const uint8_t> png, const std::string& 
                 static_cast<uint8_t>(ColorToRegion(mask.Pixel(x, y)));
         }
     }
-    editor_.Begin();
+    BeginEdit();
     editor_.Assign(regions);
     CommitMask();
     error_.clear();
@@ -309,7 +399,12 @@ int32_t SceneDocument::WaveField(int region, int field) const {
 
 bool SceneDocument::SetWaveField(int region, int field, int32_t value) {
     if (!HasScene() || region < 0 || region >= kRegionCount) return false;
-    if (!SetChecked(WaveFields(), field, value, data_.Waves[static_cast<size_t>(region)])) return false;
+    TWaveParam& wave = data_.Waves[static_cast<size_t>(region)];
+    const RecordField<TWaveParam>* f = Settable(WaveFields(), field, value);
+    if (f == nullptr) return false;
+    if (f->Get(wave) == value && region < data_.WaveRecordCount) return true;
+    BeginFieldEdit(region, field);
+    f->Set(wave, value);
     data_.WaveRecordCount = std::max(data_.WaveRecordCount, region + 1);
     DeriveRecords();
     return true;
@@ -318,7 +413,12 @@ bool SceneDocument::SetWaveField(int region, int field, int32_t value) {
 int32_t SceneDocument::WeatherField(int field) const { return GetField(WeatherFields(), field, data_.Weather); }
 
 bool SceneDocument::SetWeatherField(int field, int32_t value) {
-    if (!HasScene() || !SetChecked(WeatherFields(), field, value, data_.Weather)) return false;
+    if (!HasScene()) return false;
+    const RecordField<TWeatherParam>* f = Settable(WeatherFields(), field, value);
+    if (f == nullptr) return false;
+    if (f->Get(data_.Weather) == value) return true;
+    BeginFieldEdit(kRegionCount, field);
+    f->Set(data_.Weather, value);
     DeriveRecords();
     return true;
 }

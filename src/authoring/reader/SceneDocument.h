@@ -9,8 +9,10 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "authoring/writer/EditHistory.h"
 #include "authoring/writer/MaskEditor.h"
 #include "authoring/writer/ProjectWriter.h"
 #include "scene/uQVProject.h"
@@ -29,7 +31,8 @@ public:
     bool OpenScene(std::vector<uint8_t> bytes, const std::string& name);
     // Opens a photo as a new scene, as `pack` takes a picture: a JPEG's bytes are stored as they
     // are, a PNG is encoded (quality 95, no chroma subsampling); the whole mask is land and the
-    // thumbnail is made as `pack` makes it. Failure as for OpenScene.
+    // thumbnail is made as `pack` makes it; the title is the file's name as a person would write
+    // it (TitleFromFileName). Failure as for OpenScene.
     bool OpenPhoto(std::vector<uint8_t> photo, const std::string& name);
     // Opens a zipped scene folder (scene.ini with its picture, mask and clips) as `calmora pack`
     // reads the folder. Its warnings and what was changed on the way in go to Warning().
@@ -49,6 +52,10 @@ public:
     // PNG (quality 95, no chroma subsampling). The mask starts again as land when the sides
     // swap, and is turned with the picture otherwise; the undo steps are forgotten.
     bool RotateUpright();
+    // Replaces the picture by a copy of at most `maxPixels` (its sides scaled alike, re-encoded
+    // as RotateUpright encodes), for a photo too large to preview smoothly; the mask starts again
+    // as land, the records, texts and clips stay. False when it is that small already.
+    bool ScaleDown(int64_t maxPixels);
 
     // The scene as the engine reads it.
     TProject& Project() { return *project_; }
@@ -77,12 +84,25 @@ public:
                     std::vector<uint8_t>& controlTar, std::vector<uint8_t>& dataTar);
     static std::vector<uint8_t> DebianPackage(std::vector<uint8_t> controlGz, std::vector<uint8_t> dataGz, uint64_t mtime);
 
-    // Painting: the editor's operations (Begin, Revert, Undo, Redo...), then CommitMask when a
-    // stroke ends, which gives the project the mask. A region painted for the first time whose
-    // wave record has no period gets NewRegionWave(), so that it moves and the project stays
-    // loadable.
+    // Painting: BeginEdit, the editor's operations (and Revert), then CommitMask when a stroke
+    // ends, which gives the project the mask. A region painted for the first time whose wave
+    // record has no period gets NewRegionWave(), so that it moves and the project stays loadable.
     MaskEditor& Mask() { return editor_; }
     void CommitMask();
+
+    // Undo and redo, one history for the mask and the records (waves and weather). BeginEdit
+    // starts a step (a stroke, a preset); a record's setter starts one itself unless it sets
+    // the same field as the step before, so that a slider's drag is undone at once. Undo and
+    // Redo give the project the mask and records they put back; false when there is no step.
+    void BeginEdit();
+    bool Undo();
+    bool Redo();
+    bool CanUndo() const { return history_.CanUndo(); }
+    bool CanRedo() const { return history_.CanRedo(); }
+
+    // Sets the wave preset numbered `preset` (WavePresets()) on `region` (0..3), and the weather
+    // when the preset has some, as one undoable step; false for an unknown one.
+    bool ApplyWavePreset(int region, int preset);
     // The mask over the photo: each region in its colour at `alpha` (0..255), land transparent.
     void MaskOverlay(uint8_t alpha, std::vector<uint8_t>& rgba) const;
     // The mask as the PNG the tool reads: opaque RGBA in the five colours (land black).
@@ -119,11 +139,18 @@ private:
     bool Adopt(std::vector<uint8_t> projectFile, const std::string& name);
     // The project's records made again from data_, as a load of the file would make them.
     void DeriveRecords();
+    EditState State() const;
+    void Put(const EditState& state);
+    // A record's field about to change: a step of its own unless the last step set it too.
+    void BeginFieldEdit(int record, int field);
 
     std::vector<uint8_t> projectFile_;  // as opened; empty before the first scene
     std::vector<std::vector<uint8_t>> clips_;
     ProjectFileData data_;
     MaskEditor editor_;
+    EditHistory history_;
+    // The record and field the last step set (record -1: the last step was no field's).
+    std::pair<int, int> lastField_{-1, -1};
     std::unique_ptr<TProject> project_;
     std::string error_;
     std::string warning_;

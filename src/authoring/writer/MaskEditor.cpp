@@ -4,7 +4,6 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "authoring/writer/WaterFinder.h"
 #include "scene/uFileIO.h"
 
 namespace calmora {
@@ -78,6 +77,9 @@ MaskEditor::Snapshot MaskEditor::Save() const {
 }
 
 void MaskEditor::Restore(const Snapshot& snapshot) {
+    size_t total = 0;
+    for (const auto& run : snapshot) total += run.second;
+    if (total != regions_.size()) throw std::invalid_argument("a mask snapshot of another size");
     size_t at = 0;
     for (const auto& [region, count] : snapshot) {
         std::fill_n(regions_.begin() + static_cast<std::ptrdiff_t>(at), count, region);
@@ -86,29 +88,12 @@ void MaskEditor::Restore(const Snapshot& snapshot) {
 }
 
 void MaskEditor::Begin() {
-    undo_.push_back(Save());
-    if (undo_.size() > kMaskUndoSteps) undo_.erase(undo_.begin());
-    redo_.clear();
+    start_ = Save();
+    started_ = true;
 }
 
 void MaskEditor::Revert() {
-    if (!undo_.empty()) Restore(undo_.back());
-}
-
-bool MaskEditor::Undo() {
-    if (undo_.empty()) return false;
-    redo_.push_back(Save());
-    Restore(undo_.back());
-    undo_.pop_back();
-    return true;
-}
-
-bool MaskEditor::Redo() {
-    if (redo_.empty()) return false;
-    undo_.push_back(Save());
-    Restore(redo_.back());
-    redo_.pop_back();
-    return true;
+    if (started_) Restore(start_);
 }
 
 int64_t MaskEditor::Span(int y, int x0, int x1, uint8_t region) {
@@ -208,11 +193,12 @@ const PhotoEdges& MaskEditor::EdgesOf(const Bitmap32& picture) {
     return *edges_;
 }
 
-int64_t MaskEditor::Take(const Selection& selection, uint8_t region) {
+int64_t MaskEditor::Take(const Selection& selection, int region) {
+    const uint8_t value = Clamp(region);
     int64_t covered = 0;
     for (size_t i = 0; i < regions_.size(); ++i) {
         if (selection.Inside[i] != 0) {
-            regions_[i] = region;
+            regions_[i] = value;
             ++covered;
         }
     }
@@ -232,7 +218,7 @@ int64_t MaskEditor::Fill(const Bitmap32& picture, int x, int y, int region, int6
         },
         [&](int px, int py) { selection.Inside[Index(px, py)] = 1; });
     if (cleanUnder > 0) CleanSelection(selection, cleanUnder, edges.Radius(), true);
-    return Take(selection, Clamp(region));
+    return Take(selection, region);
 }
 
 int64_t MaskEditor::Wand(const Bitmap32& picture, int x, int y, int tolerance, int region, int64_t cleanUnder) {
@@ -250,7 +236,7 @@ int64_t MaskEditor::Wand(const Bitmap32& picture, int x, int y, int tolerance, i
         },
         [&](int px, int py) { selection.Inside[Index(px, py)] = 1; });
     if (cleanUnder > 0) CleanSelection(selection, cleanUnder, edges.Radius(), true);
-    return Take(selection, Clamp(region));
+    return Take(selection, region);
 }
 
 int64_t MaskEditor::GrowRegion(int region, int pixels) {
@@ -272,12 +258,7 @@ int64_t MaskEditor::GrowRegion(int region, int pixels) {
     return changed;
 }
 
-int64_t MaskEditor::FindWater(const Bitmap32& picture, int region) {
-    const WaterGuess guess = calmora::FindWater(picture, EdgesOf(picture));
-    if (guess.ShoreRow < 0) return 0;
-    Begin();
-    return Take(guess.Water, Clamp(region));
-}
+WaterGuess MaskEditor::ProposeWater(const Bitmap32& picture) { return FindWater(picture, EdgesOf(picture)); }
 
 int64_t MaskEditor::Below(int y, int region) {
     const uint8_t value = Clamp(region);

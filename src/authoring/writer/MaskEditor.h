@@ -1,6 +1,8 @@
 // Painting a scene's mask: a region number (0 land, 1..4 water) for every pixel, changed only by
-// whole pixels (no soft edge ever makes a sixth colour), with undo and redo. The studio paints
-// through it; the mask it makes is the one `pack` would read from a PNG of the same colours.
+// whole pixels (no soft edge ever makes a sixth colour). The studio paints through it; the mask it
+// makes is the one `pack` would read from a PNG of the same colours. Undo and redo are the scene
+// document's (EditHistory), one history with the records; the editor keeps only where the edit
+// under way started, for a tool that redraws from there.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -11,6 +13,7 @@
 
 #include "authoring/writer/PhotoEdges.h"
 #include "authoring/writer/Selection.h"
+#include "authoring/writer/WaterFinder.h"
 #include "platform/Bitmap32.h"
 #include "scene/uCommonConst.h"
 
@@ -36,15 +39,18 @@ public:
     // Bit k - 1 set when region k is used.
     unsigned UsedRegions() const;
 
-    // Starts an edit: what follows until the next Begin is undone as one step. Clears the redo.
+    // The mask as runs of (region, count), row by row: what an undo step keeps.
+    using Snapshot = std::vector<std::pair<uint8_t, uint32_t>>;
+    Snapshot Save() const;
+    // Puts back a snapshot of a mask of this size.
+    void Restore(const Snapshot& snapshot);
+
+    // Starts an edit: the mask as it is now is where Revert goes back to, and Start() gives it.
     void Begin();
+    const Snapshot& Start() const { return start_; }
     // Puts the mask back as it was at the last Begin (a tool whose extent follows the mouse
     // redraws from there on every move).
     void Revert();
-    bool Undo();
-    bool Redo();
-    bool CanUndo() const { return !undo_.empty(); }
-    bool CanRedo() const { return !redo_.empty(); }
 
     // The operations; each sets the pixels it covers to `region` (0 erases to land) and returns
     // how many pixels it covered. Coordinates are picture pixels; (x + 0.5, y + 0.5) is the
@@ -68,9 +74,11 @@ public:
     // Moves the edge of `region` out (pixels > 0, over land only) or in (pixels < 0, giving
     // the pixels back to land) by that many pixels, measured as a straight-line distance.
     int64_t GrowRegion(int region, int pixels);
-    // Proposes the photo's water as `region` (see FindWater) as an edit of its own (it calls
-    // Begin); 0 when it finds none, the mask and its history then unchanged.
-    int64_t FindWater(const Bitmap32& picture, int region);
+    // The photo's water as FindWater sees it, nothing changed (nothing taken when it finds none):
+    // the caller starts an edit only for a proposal worth one.
+    WaterGuess ProposeWater(const Bitmap32& picture);
+    // Sets the selection's pixels to `region`; returns how many.
+    int64_t Take(const Selection& selection, int region);
     // Every row from `y` down.
     int64_t Below(int y, int region);
     // Replaces the whole mask (an imported one); sizes must match.
@@ -82,20 +90,16 @@ public:
     void ToBitmap(Bitmap32& mask) const;
 
 private:
-    using Snapshot = std::vector<std::pair<uint8_t, uint32_t>>;  // runs of (region, count)
     size_t Index(int x, int y) const { return static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x); }
-    Snapshot Save() const;
-    void Restore(const Snapshot& snapshot);
     const PhotoEdges& EdgesOf(const Bitmap32& picture);
     bool SameSide(int y0, int y1) const { return shoreRow_ < 0 || (y0 >= shoreRow_) == (y1 >= shoreRow_); }
-    int64_t Take(const Selection& selection, uint8_t region);
     int64_t Span(int y, int x0, int x1, uint8_t region);
 
     int width_ = 0;
     int height_ = 0;
     std::vector<uint8_t> regions_;
-    std::vector<Snapshot> undo_;
-    std::vector<Snapshot> redo_;
+    Snapshot start_;
+    bool started_ = false;
     // The last photo's edges, kept while the same photo is painted (a drag redraws many times).
     std::unique_ptr<PhotoEdges> edges_;
     uint64_t edgesKey_ = 0;
@@ -103,8 +107,5 @@ private:
     // the side of it they start on, since the sky mirrored in a still lake has the lake's colours.
     int shoreRow_ = -1;
 };
-
-// The undo steps kept; older ones are dropped.
-constexpr size_t kMaskUndoSteps = 100;
 
 }  // namespace calmora

@@ -1,5 +1,6 @@
 #include "backends/web/StudioSession.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "authoring/writer/RecordFields.h"
@@ -49,6 +50,13 @@ bool StudioSession::RotateUpright() {
     return true;
 }
 
+bool StudioSession::ScaleDown(int64_t maxPixels) {
+    const bool running = engine_ != nullptr;
+    if (!document_.ScaleDown(maxPixels)) return false;
+    if (running) StartEngine();
+    return true;
+}
+
 void StudioSession::Start(uint32_t seed, uint32_t now) {
     engine_.reset();
     frame_.clear();
@@ -63,6 +71,7 @@ void StudioSession::StartEngine() {
     SetFixedSeed(seed_);
     Randomize();
     engine_ = StartShow(document_.Project(), *clock_);
+    converted_ = false;
     ConvertFrame();
 }
 
@@ -99,6 +108,21 @@ bool StudioSession::ImportMask(std::span<const uint8_t> png, const std::string& 
     engine_.reset();
     StartEngine();
     return true;
+}
+
+// Any of these may change the mask, the weather or what the engine makes when it starts.
+bool StudioSession::Undo() { return Restarted(document_.Undo()); }
+
+bool StudioSession::Redo() { return Restarted(document_.Redo()); }
+
+bool StudioSession::ApplyWavePreset(int region, int preset) { return Restarted(document_.ApplyWavePreset(region, preset)); }
+
+bool StudioSession::Restarted(bool changed) {
+    if (changed && engine_) {
+        engine_.reset();
+        StartEngine();
+    }
+    return changed;
 }
 
 bool StudioSession::SetWaveField(int region, int field, int32_t value) {
@@ -164,12 +188,30 @@ void StudioSession::StopSounds() {
     player_.reset();  // stops every channel
 }
 
-void StudioSession::ConvertFrame() { FrameToRgba(engine_->GetOutput(), frame_); }
+// The whole frame when the engine starts (or its size changed), then only the rows it changed:
+// the rest of the RGBA frame is still the last one's.
+void StudioSession::ConvertFrame() {
+    const Bitmap32& output = engine_->GetOutput();
+    if (frame_.size() != output.PixelCount() * 4 || !converted_) {
+        FrameToRgba(output, frame_);
+        changedFirst_ = 0;
+        changedLast_ = output.Height() - 1;
+        converted_ = true;
+        return;
+    }
+    changedFirst_ = std::max(engine_->ChangedFirstRow(), 0);
+    changedLast_ = std::min(engine_->ChangedLastRow(), output.Height() - 1);
+    FrameToRgba(output, frame_, changedFirst_, changedLast_);
+}
 
 void FrameToRgba(const Bitmap32& frame, std::vector<uint8_t>& rgba) {
     rgba.resize(frame.PixelCount() * 4);
-    uint8_t* out = rgba.data();
-    for (int y = 0; y < frame.Height(); ++y) {
+    FrameToRgba(frame, rgba, 0, frame.Height() - 1);
+}
+
+void FrameToRgba(const Bitmap32& frame, std::vector<uint8_t>& rgba, int firstRow, int lastRow) {
+    for (int y = std::max(firstRow, 0); y <= lastRow && y < frame.Height(); ++y) {
+        uint8_t* out = rgba.data() + static_cast<size_t>(y) * static_cast<size_t>(frame.Width()) * 4;
         const uint32_t* row = frame.Row(y);
         for (int x = 0; x < frame.Width(); ++x) {
             // Blue and red trade places; in memory (little-endian) the word reads R, G, B, 255.

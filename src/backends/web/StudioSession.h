@@ -37,6 +37,7 @@ public:
     bool OpenPhoto(std::vector<uint8_t> photo, const std::string& name);
     bool OpenSceneFolder(std::span<const uint8_t> zip, const std::string& name);
     bool RotateUpright();
+    bool ScaleDown(int64_t maxPixels);
     bool HasScene() const { return document_.HasScene(); }
     const std::string& Error() const { return document_.Error(); }
 
@@ -53,10 +54,19 @@ public:
     int Height() const { return frame_.empty() ? 0 : engine_->GetOutput().Height(); }
     // The last frame, 4 bytes a pixel in the order red, green, blue, alpha (always 255).
     std::span<const uint8_t> FrameRgba() const { return frame_; }
+    // The rows of FrameRgba the last StartEngine or StepTo changed (none when first > last): a
+    // page showing the frame puts only these on its canvas.
+    int ChangedFirstRow() const { return changedFirst_; }
+    int ChangedLastRow() const { return changedLast_; }
 
     // A stroke has ended (or a mask was imported): the engine starts again on the new mask.
     void CommitMask();
     bool ImportMask(std::span<const uint8_t> png, const std::string& name);
+
+    // The document's undo, redo and presets, the preview starting again on what they put back.
+    bool Undo();
+    bool Redo();
+    bool ApplyWavePreset(int region, int preset);
 
     // Tuning, seen by the preview at once: the engine reads the wave records at every frame,
     // except the jitter's column offsets and the mirrored picture, which it makes when it
@@ -79,12 +89,17 @@ private:
     void StopSounds();
     void ConvertFrame();
     void StartEngine();
+    // `changed` passed on; the engine, when running, started again on the document.
+    bool Restarted(bool changed);
 
     SceneDocument document_;
     uint32_t seed_ = 1;
     std::unique_ptr<FakeTickSource> clock_;
     std::unique_ptr<TAnimEngine> engine_;  // reads the document's project; freed first
     std::vector<uint8_t> frame_;
+    bool converted_ = false;  // frame_ holds the running engine's whole frame
+    int changedFirst_ = 0;
+    int changedLast_ = -1;
     bool soundOn_ = false;
     std::unique_ptr<WebAudioDevice> audio_;
     std::unique_ptr<NoFallbackSound> fallback_;
@@ -92,7 +107,9 @@ private:
     std::unique_ptr<SoundSchedule> schedule_;
 };
 
-// Rewrites a frame of 0x00RRGGBB pixels as RGBA bytes with full alpha.
+// Rewrites a frame of 0x00RRGGBB pixels as RGBA bytes with full alpha; the second form rewrites
+// rows firstRow..lastRow of an RGBA frame of the same size.
 void FrameToRgba(const Bitmap32& frame, std::vector<uint8_t>& rgba);
+void FrameToRgba(const Bitmap32& frame, std::vector<uint8_t>& rgba, int firstRow, int lastRow);
 
 }  // namespace calmora
