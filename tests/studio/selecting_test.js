@@ -5,22 +5,12 @@
 'use strict';
 const path = require('path');
 
+const { waitMs, check, withChromium } = require('./harness.js');
+
 const [playwrightDir, url, demo, work] = process.argv.slice(2);
-const { chromium } = require(path.resolve(playwrightDir, 'node_modules/playwright-core'));
-const waitMs = 1000 * Number(process.env.CALMORA_TEST_WAIT || 60);
 
-let failures = 0;
-function check(ok, what) {
-  console.log((ok ? 'ok: ' : 'FAIL: ') + what);
-  if (!ok) failures += 1;
-}
-
-async function main() {
-  const browser = await chromium.launch({
-    executablePath: '/usr/bin/chromium',
-    args: ['--no-sandbox', '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run'],
-  });
-  try {
+withChromium(playwrightDir, async (browser) => {
+  {
     const page = await browser.newPage({ viewport: { width: 1200, height: 800 } });
     const errors = [];
     page.on('pageerror', (e) => errors.push(String(e)));
@@ -68,13 +58,5 @@ async function main() {
     check((await status()).includes('nothing found'), 'a sky has no water: ' + await status());
     check((await maskAt(160, 150))[3] === 0, 'the mask is unchanged');
     check(errors.length === 0, 'no page errors: ' + errors.join('; '));
-  } finally {
-    await browser.close();
   }
-  if (failures > 0) process.exit(1);
-}
-
-main().catch((error) => {
-  console.log('FAIL: ' + error.message);
-  process.exit(1);
 });
