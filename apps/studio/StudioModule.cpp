@@ -220,10 +220,25 @@ EMSCRIPTEN_KEEPALIVE double studio_polygon(const double* xy, int count, int regi
     return static_cast<double>(Mask().Polygon(points, region));
 }
 
-EMSCRIPTEN_KEEPALIVE double studio_fill(int x, int y, int region) { return static_cast<double>(Mask().Fill(x, y, region)); }
+// `cleanUnder`: holes and islands smaller than this many pixels are cleaned (0 leaves them).
+EMSCRIPTEN_KEEPALIVE double studio_fill(int x, int y, int region, double cleanUnder) {
+    return static_cast<double>(Mask().Fill(*Document().Project().Picture, x, y, region, static_cast<int64_t>(cleanUnder)));
+}
 
-EMSCRIPTEN_KEEPALIVE double studio_wand(int x, int y, int tolerance, int region) {
-    return static_cast<double>(Mask().Wand(*Document().Project().Picture, x, y, tolerance, region));
+EMSCRIPTEN_KEEPALIVE double studio_wand(int x, int y, int tolerance, int region, double cleanUnder) {
+    return static_cast<double>(Mask().Wand(*Document().Project().Picture, x, y, tolerance, region, static_cast<int64_t>(cleanUnder)));
+}
+
+// Grows (pixels > 0) or shrinks the region.
+EMSCRIPTEN_KEEPALIVE double studio_grow_region(int region, int pixels) { return static_cast<double>(Mask().GrowRegion(region, pixels)); }
+
+// 0 when the photo shows no water it can tell: then no edit is started, so the history is as it
+// was; otherwise the proposal is one edit (the page commits it).
+EMSCRIPTEN_KEEPALIVE double studio_find_water(int region) {
+    const calmora::WaterGuess guess = Mask().ProposeWater(*Document().Project().Picture);
+    if (guess.Water.Count() == 0) return 0;
+    Document().BeginEdit();
+    return static_cast<double>(Mask().Take(guess.Water, region));
 }
 
 EMSCRIPTEN_KEEPALIVE double studio_below(int y, int region) { return static_cast<double>(Mask().Below(y, region)); }

@@ -77,25 +77,6 @@ TEST(MaskEditor, FillTakesTheConnectedAreaOfOneRegion) {
     EXPECT_EQ(editor.Fill(9, 9, 1), 0);
 }
 
-TEST(MaskEditor, TheWandTakesConnectedColoursWithinTheTolerance) {
-    Bitmap32 picture(5, 2, 0);
-    const uint32_t row0[] = {0x00404040, 0x00484040, 0x00505050, 0x00404040, 0x00404040};
-    const uint32_t row1[] = {0x00404040, 0x00FFFFFF, 0x00404040, 0x00FFFFFF, 0x00414141};
-    for (int x = 0; x < 5; ++x) {
-        picture.Row(0)[x] = row0[x];
-        picture.Row(1)[x] = row1[x];
-    }
-    MaskEditor editor(5, 2);
-    editor.Begin();
-    EXPECT_EQ(editor.Wand(picture, 0, 0, 8, 1), 3);
-    EXPECT_EQ(Rows(editor), (std::vector<std::string>{"11000", "10000"}));
-    // Dragging widens the tolerance: the tool starts again from where it began.
-    editor.Revert();
-    EXPECT_EQ(editor.Wand(picture, 0, 0, 16, 1), 8);
-    EXPECT_EQ(Rows(editor), (std::vector<std::string>{"11111", "10101"}));
-    EXPECT_THROW(editor.Wand(Bitmap32(4, 2, 0), 0, 0, 1, 1), std::invalid_argument);
-}
-
 TEST(MaskEditor, ASnapshotGivesBackTheMaskExactly) {
     MaskEditor editor(6, 5);
     editor.Below(3, 1);

@@ -101,8 +101,10 @@ export class Bridge {
   undo() { return this.module._studio_undo() === 1; }
   redo() { return this.module._studio_redo() === 1; }
   brush(from, to, diameter, region) { this.module._studio_brush(from.x, from.y, to.x, to.y, diameter, region); }
-  fill(x, y, region) { this.module._studio_fill(x, y, region); }
-  wand(x, y, tolerance, region) { this.module._studio_wand(x, y, tolerance, region); }
+  fill(x, y, region, cleanUnder) { this.module._studio_fill(x, y, region, cleanUnder); }
+  wand(x, y, tolerance, region, cleanUnder) { this.module._studio_wand(x, y, tolerance, region, cleanUnder); }
+  growRegion(region, pixels) { return this.module._studio_grow_region(region, pixels); }
+  findWater(region) { return this.module._studio_find_water(region); }
   below(row, region) { this.module._studio_below(row, region); }
   polygon(corners, region) {
     const m = this.module;

@@ -11,6 +11,7 @@ import './open.js';
 import './painting.js';
 import './keys.js';
 import './toolbar.js';
+import './selecting.js';
 import './sounds.js';
 import './audio.js';
 import './exporters.js';

@@ -11,15 +11,6 @@ namespace {
 
 uint8_t Clamp(int region) { return static_cast<uint8_t>(std::clamp(region, 0, 4)); }
 
-int Channel(uint32_t pixel, int shift) { return static_cast<int>((pixel >> shift) & 0xFF); }
-
-bool Near(uint32_t a, uint32_t b, int tolerance) {
-    for (const int shift : {0, 8, 16}) {
-        if (std::abs(Channel(a, shift) - Channel(b, shift)) > tolerance) return false;
-    }
-    return true;
-}
-
 // Scanline flood fill from (x, y) over the 4-connected pixels for which `inside` holds; `mark`
 // must make `inside` false for the pixel it is given. Returns the pixels marked. Keeps one seed
 // per run of a row, not one per pixel, so a large area needs little memory.
@@ -182,20 +173,92 @@ int64_t MaskEditor::Fill(int x, int y, int region) {
         [&](int px, int py) { regions_[Index(px, py)] = value; });
 }
 
-int64_t MaskEditor::Wand(const Bitmap32& picture, int x, int y, int tolerance, int region) {
+// A change of colour across a pixel steeper than this is a strong edge for the fill (in one of
+// red, green or blue, over the smoothing's width): a shore, a boat's side, a skyline.
+constexpr int kFillEdge = 24;
+
+const PhotoEdges& MaskEditor::EdgesOf(const Bitmap32& picture) {
     if (picture.Width() != width_ || picture.Height() != height_) throw std::invalid_argument("the picture is not the mask's size");
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
-    const uint8_t value = Clamp(region);
-    const uint32_t seed = picture.Pixel(x, y);
-    std::vector<uint8_t> seen(regions_.size(), 0);
-    return FloodSpans(
-        width_, height_, x, y,
-        [&](int px, int py) { return seen[Index(px, py)] == 0 && Near(picture.Pixel(px, py), seed, tolerance); },
-        [&](int px, int py) {
-            seen[Index(px, py)] = 1;
-            regions_[Index(px, py)] = value;
-        });
+    // FNV-1a over the pixels: a new photo of the same size must not reuse the old one's edges.
+    uint64_t key = 1469598103934665603ull;
+    for (int y = 0; y < height_; ++y) {
+        const uint32_t* row = picture.Row(y);
+        for (int x = 0; x < width_; ++x) key = (key ^ row[x]) * 1099511628211ull;
+    }
+    if (!edges_ || key != edgesKey_) {
+        edges_ = std::make_unique<PhotoEdges>(picture);
+        edgesKey_ = key;
+        shoreRow_ = FindShoreRow(picture);
+    }
+    return *edges_;
 }
+
+int64_t MaskEditor::Take(const Selection& selection, int region) {
+    const uint8_t value = Clamp(region);
+    int64_t covered = 0;
+    for (size_t i = 0; i < regions_.size(); ++i) {
+        if (selection.Inside[i] != 0) {
+            regions_[i] = value;
+            ++covered;
+        }
+    }
+    return covered;
+}
+
+int64_t MaskEditor::Fill(const Bitmap32& picture, int x, int y, int region, int64_t cleanUnder) {
+    const PhotoEdges& edges = EdgesOf(picture);
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+    const uint8_t from = regions_[Index(x, y)];
+    Selection selection(width_, height_);
+    FloodSpans(
+        width_, height_, x, y,
+        [&](int px, int py) {
+            const size_t i = Index(px, py);
+            return selection.Inside[i] == 0 && regions_[i] == from && SameSide(py, y) && (edges.Edge(px, py) <= kFillEdge || (px == x && py == y));
+        },
+        [&](int px, int py) { selection.Inside[Index(px, py)] = 1; });
+    if (cleanUnder > 0) CleanSelection(selection, cleanUnder, edges.Radius(), true);
+    return Take(selection, region);
+}
+
+int64_t MaskEditor::Wand(const Bitmap32& picture, int x, int y, int tolerance, int region, int64_t cleanUnder) {
+    const PhotoEdges& edges = EdgesOf(picture);
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+    const auto seed = edges.Colour(x, y);
+    const int leash = 3 * tolerance;
+    Selection selection(width_, height_);
+    FloodSpans(
+        width_, height_, x, y,
+        [&](int px, int py) {
+            if (selection.Inside[Index(px, py)] != 0 || !SameSide(py, y)) return false;
+            const int distance = PhotoEdges::Distance(edges.Colour(px, py), seed);
+            return distance <= tolerance || (distance <= leash && edges.Edge(px, py) <= tolerance);
+        },
+        [&](int px, int py) { selection.Inside[Index(px, py)] = 1; });
+    if (cleanUnder > 0) CleanSelection(selection, cleanUnder, edges.Radius(), true);
+    return Take(selection, region);
+}
+
+int64_t MaskEditor::GrowRegion(int region, int pixels) {
+    const uint8_t value = Clamp(region);
+    if (value == 0 || pixels == 0) return 0;
+    Selection from(width_, height_);
+    for (size_t i = 0; i < regions_.size(); ++i) from.Inside[i] = (regions_[i] == value) == (pixels > 0) ? 1 : 0;
+    const std::vector<float> distance = SquaredDistanceToInside(from);
+    const float reach = static_cast<float>(pixels) * static_cast<float>(pixels);
+    int64_t changed = 0;
+    for (size_t i = 0; i < regions_.size(); ++i) {
+        if (distance[i] == 0 || distance[i] > reach) continue;
+        // Growing takes land only; shrinking gives the region's own pixels back to land.
+        if (pixels > 0 ? regions_[i] == 0 : regions_[i] == value) {
+            regions_[i] = pixels > 0 ? value : 0;
+            ++changed;
+        }
+    }
+    return changed;
+}
+
+WaterGuess MaskEditor::ProposeWater(const Bitmap32& picture) { return FindWater(picture, EdgesOf(picture)); }
 
 int64_t MaskEditor::Below(int y, int region) {
     const uint8_t value = Clamp(region);

@@ -5,11 +5,15 @@
 // under way started, for a tool that redraws from there.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "authoring/writer/PhotoEdges.h"
+#include "authoring/writer/Selection.h"
+#include "authoring/writer/WaterFinder.h"
 #include "platform/Bitmap32.h"
 #include "scene/uCommonConst.h"
 
@@ -57,9 +61,24 @@ public:
     int64_t Polygon(std::span<const MaskPoint> points, int region);
     // The 4-connected area of the region found at (x, y).
     int64_t Fill(int x, int y, int region);
-    // The 4-connected area of pixels whose colour lies within `tolerance` (in each of red, green
-    // and blue) of the colour of (x, y) in `picture`.
-    int64_t Wand(const Bitmap32& picture, int x, int y, int tolerance, int region);
+    // The photo-aware tools take a contiguous area from the click and, when `cleanUnder` is above
+    // 0, fill its holes and drop its islands smaller than that many pixels and even its edge
+    // (see CleanSelection); they read the photo smoothed (PhotoEdges), so grain makes no specks.
+    // The region's connected area under the click, stopping at strong edges of the photo.
+    int64_t Fill(const Bitmap32& picture, int x, int y, int region, int64_t cleanUnder);
+    // The connected area whose colour lies within `tolerance` (in each of red, green and blue) of
+    // the colour at (x, y), and beyond it, up to three times as far, as long as no strong edge
+    // of the photo (one steeper than the tolerance) is crossed: a lake whose colour drifts from
+    // the glow of the sky to the blue of the shade is one area; the shore ends it.
+    int64_t Wand(const Bitmap32& picture, int x, int y, int tolerance, int region, int64_t cleanUnder);
+    // Moves the edge of `region` out (pixels > 0, over land only) or in (pixels < 0, giving
+    // the pixels back to land) by that many pixels, measured as a straight-line distance.
+    int64_t GrowRegion(int region, int pixels);
+    // The photo's water as FindWater sees it, nothing changed (nothing taken when it finds none):
+    // the caller starts an edit only for a proposal worth one.
+    WaterGuess ProposeWater(const Bitmap32& picture);
+    // Sets the selection's pixels to `region`; returns how many.
+    int64_t Take(const Selection& selection, int region);
     // Every row from `y` down.
     int64_t Below(int y, int region);
     // Replaces the whole mask (an imported one); sizes must match.
@@ -72,6 +91,8 @@ public:
 
 private:
     size_t Index(int x, int y) const { return static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x); }
+    const PhotoEdges& EdgesOf(const Bitmap32& picture);
+    bool SameSide(int y0, int y1) const { return shoreRow_ < 0 || (y0 >= shoreRow_) == (y1 >= shoreRow_); }
     int64_t Span(int y, int x0, int x1, uint8_t region);
 
     int width_ = 0;
@@ -79,6 +100,12 @@ private:
     std::vector<uint8_t> regions_;
     Snapshot start_;
     bool started_ = false;
+    // The last photo's edges, kept while the same photo is painted (a drag redraws many times).
+    std::unique_ptr<PhotoEdges> edges_;
+    uint64_t edgesKey_ = 0;
+    // The row where its scenery meets its reflection (-1 none): the wand and the fill keep to
+    // the side of it they start on, since the sky mirrored in a still lake has the lake's colours.
+    int shoreRow_ = -1;
 };
 
 }  // namespace calmora

@@ -1,0 +1,273 @@
+// The photo-aware tools on small pictures that each show one fault a person would not draw: a
+// speckled area, a lake cut short where its colour drifts, a selection leaking over a shore,
+// pinholes and specks, a ragged edge.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "authoring/writer/MaskEditor.h"
+#include "authoring/writer/Selection.h"
+#include "authoring/writer/WaterFinder.h"
+
+namespace calmora {
+namespace {
+
+uint32_t Grey(int level) {
+    const auto v = static_cast<uint32_t>(std::clamp(level, 0, 255));
+    return (v << 16) | (v << 8) | v;
+}
+
+Selection SelectionOf(const std::vector<std::string>& rows) {
+    Selection s(static_cast<int>(rows[0].size()), static_cast<int>(rows.size()));
+    for (int y = 0; y < s.Height; ++y) {
+        for (int x = 0; x < s.Width; ++x) s.Inside[s.Index(x, y)] = rows[static_cast<size_t>(y)][static_cast<size_t>(x)] == '#' ? 1 : 0;
+    }
+    return s;
+}
+
+std::vector<std::string> RowsOf(const Selection& s) {
+    std::vector<std::string> rows;
+    for (int y = 0; y < s.Height; ++y) {
+        std::string row;
+        for (int x = 0; x < s.Width; ++x) row += s.Inside[s.Index(x, y)] ? '#' : '.';
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+Selection Water(const MaskEditor& editor) {
+    Selection s(editor.Width(), editor.Height());
+    for (size_t i = 0; i < s.Inside.size(); ++i) s.Inside[i] = editor.Regions()[i] != 0 ? 1 : 0;
+    return s;
+}
+
+// Pseudo-random but the same on every run.
+uint32_t Hash(uint32_t n) {
+    n ^= n >> 16;
+    n *= 0x7feb352dU;
+    n ^= n >> 15;
+    n *= 0x846ca68bU;
+    return n ^ (n >> 16);
+}
+
+TEST(Selection, SmallHolesAreFilledAndSmallIslandsDropped) {
+    Selection s = SelectionOf({
+        "##############....",
+        "#..###########....",
+        "#..####.....##..#.",
+        "#########...##....",
+        "#######.#...##....",
+        "############......",
+    });
+    CleanSelection(s, 5, 0);
+    EXPECT_EQ(RowsOf(s), (std::vector<std::string>{
+                             "##############....",
+                             "##############....",
+                             "#######.....##....",
+                             "#########...##....",
+                             "#########...##....",
+                             "############......",
+                         }));
+    EXPECT_EQ(ShapeOf(s).Parts, 1);
+    EXPECT_EQ(ShapeOf(s).Holes, 1);
+}
+
+TEST(Selection, TheLargestPartStaysHoweverSmall) {
+    Selection s = SelectionOf({"......", ".#....", "......", "....#."});
+    CleanSelection(s, 100, 0);
+    EXPECT_EQ(s.Count(), 1);
+}
+
+TEST(Selection, TheMajorityEvensARaggedEdgeAndKeepsTwoValues) {
+    Selection s = SelectionOf({
+        "..........",
+        ".#........",
+        "#####.#...",
+        "######....",
+        "#######...",
+        "######.#..",
+    });
+    CleanSelection(s, 0, 1);
+    EXPECT_EQ(RowsOf(s), (std::vector<std::string>{
+                             "..........",
+                             "..........",
+                             "#####.....",
+                             "######....",
+                             "#######...",
+                             "#######...",
+                         }));
+}
+
+TEST(Selection, DistancesAreStraightLine) {
+    Selection s(7, 7);
+    s.Inside[s.Index(3, 3)] = 1;
+    const std::vector<float> d = SquaredDistanceToInside(s);
+    EXPECT_EQ(d[s.Index(3, 3)], 0);
+    EXPECT_EQ(d[s.Index(0, 3)], 9);
+    EXPECT_EQ(d[s.Index(5, 5)], 8);
+    EXPECT_EQ(d[s.Index(0, 0)], 18);
+}
+
+// The pixels of `editor` within `reach` (straight-line) of a pixel of `region`, counted directly.
+int64_t WithinReach(const MaskEditor& editor, int region, int reach) {
+    int64_t count = 0;
+    for (int y = 0; y < editor.Height(); ++y) {
+        for (int x = 0; x < editor.Width(); ++x) {
+            bool near = false;
+            for (int v = 0; v < editor.Height() && !near; ++v) {
+                for (int u = 0; u < editor.Width() && !near; ++u) {
+                    near = editor.Region(u, v) == region && (u - x) * (u - x) + (v - y) * (v - y) <= reach * reach;
+                }
+            }
+            count += near ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+TEST(Selection, GrowAndShrinkMoveTheEdgeAsOneStep) {
+    MaskEditor editor(11, 11);
+    editor.Begin();
+    editor.Brush({5.5, 5.5}, {5.5, 5.5}, 1, 2);  // one pixel
+    editor.Brush({0.5, 0.5}, {0.5, 0.5}, 1, 1);
+    editor.Begin();
+    // A disc of radius 2: 13 pixels, 12 of them new; region 1's pixel is not taken.
+    EXPECT_EQ(editor.GrowRegion(2, 2), 12);
+    EXPECT_EQ(editor.Region(5, 3), 2);
+    EXPECT_EQ(editor.Region(4, 4), 2);
+    EXPECT_EQ(editor.Region(4, 3), 0);
+    const int64_t reach = WithinReach(editor, 2, 5);
+    EXPECT_EQ(editor.GrowRegion(2, 5), reach - 13);  // region 1's pixel lies beyond
+    EXPECT_EQ(editor.Region(0, 0), 1);
+    editor.Revert();
+    EXPECT_EQ(Water(editor).Count(), 2);
+
+    MaskEditor lake(11, 11);
+    lake.Begin();
+    lake.Below(6, 2);
+    lake.Begin();
+    EXPECT_EQ(lake.GrowRegion(2, -2), 22);  // rows 6 and 7 go back to land, not the border's
+    EXPECT_EQ(lake.Region(5, 8), 2);
+    EXPECT_EQ(lake.Region(5, 10), 2);
+    EXPECT_EQ(lake.Region(5, 7), 0);
+    lake.Revert();
+    EXPECT_EQ(lake.Region(5, 6), 2);
+}
+
+// A lake whose colour drifts well past the tolerance, then a shore: a sharp step.
+Bitmap32 DriftingLake() {
+    Bitmap32 picture(60, 20, 0);
+    for (int y = 0; y < 20; ++y) {
+        for (int x = 0; x < 60; ++x) picture.Row(y)[x] = Grey(x < 40 ? 60 + 2 * x : 230);
+    }
+    return picture;
+}
+
+TEST(Selection, TheWandFollowsADriftingColourAndStopsAtTheShore) {
+    const Bitmap32 picture = DriftingLake();
+    MaskEditor editor(60, 20);
+    editor.Begin();
+    editor.Wand(picture, 2, 10, 24, 1, 0);
+    int right = 0;
+    while (right < 60 && editor.Region(right, 10) == 1) ++right;
+    // The drift (2 levels a pixel) is no edge; the step of 90 is one.
+    EXPECT_GE(right, 37);
+    EXPECT_LE(right, 41);
+    EXPECT_EQ(ShapeOf(Water(editor)).Parts, 1);
+    // A tolerance of 0 keeps to the seed's own colour.
+    editor.Revert();
+    EXPECT_LT(editor.Wand(picture, 2, 10, 0, 1, 0), 20 * 5);
+    EXPECT_THROW(editor.Wand(Bitmap32(4, 2, 0), 0, 0, 1, 1, 0), std::invalid_argument);
+}
+
+// 100 to 200 is within three times the tolerance of the seed, but it is a step, not a drift.
+TEST(Selection, TheWandStopsAtAStepSteeperThanItsTolerance) {
+    Bitmap32 picture(40, 10, 0);
+    for (int y = 0; y < 10; ++y) {
+        for (int x = 0; x < 40; ++x) picture.Row(y)[x] = Grey(x < 20 ? 100 : 200);
+    }
+    MaskEditor editor(40, 10);
+    editor.Wand(picture, 2, 5, 24, 1, 0);
+    EXPECT_EQ(editor.Region(17, 5), 1);
+    EXPECT_EQ(editor.Region(23, 5), 0);
+}
+
+TEST(Selection, SpeckledWaterGivesOneAreaWithoutHoles) {
+    // Glints: one pixel in 20 far brighter than the water round it.
+    Bitmap32 picture(80, 60, 0);
+    for (int y = 0; y < 60; ++y) {
+        for (int x = 0; x < 80; ++x) {
+            const uint32_t h = Hash(static_cast<uint32_t>(y * 80 + x));
+            picture.Row(y)[x] = y < 20 ? Grey(220) : Grey(h % 20 == 0 ? 200 : 70 + static_cast<int>(h % 16));
+        }
+    }
+    MaskEditor editor(80, 60);
+    editor.Begin();
+    editor.Wand(picture, 40, 40, 24, 2, 50);
+    const SelectionShape shape = ShapeOf(Water(editor));
+    EXPECT_EQ(shape.Holes, 0);
+    EXPECT_EQ(shape.Parts, 1);
+    EXPECT_GE(Water(editor).Count(), 80 * 38);
+    EXPECT_LE(Water(editor).Count(), 80 * 41);
+    // Going back to where the edit began takes it all back.
+    editor.Revert();
+    EXPECT_EQ(Water(editor).Count(), 0);
+}
+
+TEST(Selection, TheFillStopsAtStrongEdgesOfThePhoto) {
+    Bitmap32 picture(40, 20, 0);
+    for (int y = 0; y < 20; ++y) {
+        for (int x = 0; x < 40; ++x) picture.Row(y)[x] = Grey(y < 8 ? 200 : 40 + x);  // a sky over a drifting sea
+    }
+    MaskEditor editor(40, 20);
+    editor.Fill(picture, 20, 15, 3, 30);
+    EXPECT_EQ(editor.Region(0, 19), 3);
+    EXPECT_EQ(editor.Region(39, 10), 3);
+    EXPECT_EQ(editor.Region(20, 3), 0);
+    EXPECT_THROW(editor.Fill(Bitmap32(4, 2, 0), 0, 0, 1, 0), std::invalid_argument);
+}
+
+// Scenery with detail above row `shore`, and below it the same upside down, with a quarter of its
+// contrast, as ripples soften a lake's reflection.
+Bitmap32 MirroredLake(int width, int height, int shore) {
+    Bitmap32 picture(width, height, 0);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const int source = y < shore ? y : 2 * shore - 1 - y;
+            int level = 200;
+            if (source >= 0) {
+                // Hills: a skyline from blocks of random height, with some grain.
+                const int hill = shore - 10 - static_cast<int>(Hash(static_cast<uint32_t>(x / 12)) % static_cast<uint32_t>(shore / 2));
+                level = source > hill ? 60 + static_cast<int>(Hash(static_cast<uint32_t>(x * 977 + source)) % 6) : 190;
+            }
+            picture.Row(y)[x] = Grey(y < shore ? level : 100 + (level - 100) / 4);
+        }
+    }
+    return picture;
+}
+
+TEST(Selection, FindWaterTakesTheMirrorBelowTheShore) {
+    const Bitmap32 picture = MirroredLake(320, 200, 110);
+    MaskEditor editor(320, 200);
+    editor.Begin();
+    const int64_t taken = editor.Take(editor.ProposeWater(picture).Water, 2);
+    EXPECT_GE(taken, 320 * 85);
+    EXPECT_EQ(editor.Region(100, 150), 2);
+    EXPECT_EQ(editor.Region(100, 100), 0);
+    EXPECT_EQ(ShapeOf(Water(editor)).Holes, 0);
+}
+
+TEST(Selection, FindWaterFindsNothingInStripesOrAFlatPicture) {
+    Bitmap32 stripes(320, 200, 0);
+    for (int y = 0; y < 200; ++y) {
+        for (int x = 0; x < 320; ++x) stripes.Row(y)[x] = Grey(Hash(static_cast<uint32_t>(x / 7)) % 2 ? 40 : 180);
+    }
+    MaskEditor editor(320, 200);
+    EXPECT_EQ(editor.ProposeWater(stripes).Water.Count(), 0);
+    EXPECT_EQ(editor.ProposeWater(Bitmap32(320, 200, Grey(90))).Water.Count(), 0);
+    EXPECT_EQ(Water(editor).Count(), 0);
+}
+
+}  // namespace
+}  // namespace calmora

@@ -1,0 +1,62 @@
+// The selection helpers on the page: "Find water" on the demo (region 3 over the lake, one undo
+// takes it back), "Grow" by a distance typed into its box and pressed from the keyboard, and
+// "nothing found" on WORK/sky.jpg with the mask left as it was.
+// Usage: node selecting_test.js PLAYWRIGHT_DIR URL DEMO_DIR WORK
+'use strict';
+const path = require('path');
+
+const { waitMs, check, withChromium } = require('./harness.js');
+
+const [playwrightDir, url, demo, work] = process.argv.slice(2);
+
+withChromium(playwrightDir, async (browser) => {
+  {
+    const page = await browser.newPage({ viewport: { width: 1200, height: 800 } });
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(String(e)));
+    await page.goto(url);
+    await page.waitForSelector('body[data-ready="1"]', { timeout: waitMs });
+    const status = () => page.locator('#status').textContent();
+    const maskAt = (x, y) => page.evaluate(([x, y]) =>
+      Array.from(document.getElementById('overlay').getContext('2d').getImageData(x, y, 1, 1).data), [x, y]);
+    const isRegion = (pixel, r, g, b) => pixel[3] === 255 && pixel[0] === r && pixel[1] === g && pixel[2] === b;
+
+    await page.setInputFiles('#open', path.join(demo, 'Demo.qvp'));
+    await page.waitForSelector('body[data-scene="Demo.qvp"]', { timeout: waitMs });
+    check(isRegion(await maskAt(400, 380), 255, 0, 255), 'the demo\'s lake is region 2 (magenta)');
+
+    // Find water as region 3 (key 3), then one undo.
+    await page.keyboard.press('3');
+    await page.click('#find-water');
+    await page.waitForFunction(() => document.getElementById('status').textContent.startsWith('Find water'), null, { timeout: waitMs });
+    check((await status()).includes('proposed as region 3'), 'Find water says what it proposed: ' + await status());
+    check(isRegion(await maskAt(400, 380), 255, 0, 0), 'the lake is region 3 (red)');
+    check((await maskAt(400, 100))[3] === 0, 'the sky stays land');
+    await page.keyboard.press('Control+z');
+    check(isRegion(await maskAt(400, 380), 255, 0, 255), 'one undo gives the lake back to region 2');
+
+    // Grow region 2 by 16 pixels from the keyboard: the land just above the far shore's calm
+    // strip (region 1, rows 252 to 263) is within 16 of region 2 at row 250.
+    await page.keyboard.press('2');
+    check((await maskAt(400, 250))[3] === 0, 'row 250 is land before growing');
+    await page.focus('#grow-by');
+    await page.keyboard.press('Control+a');
+    await page.keyboard.type('16');
+    await page.keyboard.press('Tab');
+    check(await page.evaluate(() => document.activeElement.id) === 'grow', 'Tab reaches the Grow button');
+    await page.keyboard.press('Enter');
+    check(isRegion(await maskAt(400, 250), 255, 0, 255), 'Grow took row 250 into region 2');
+    check(isRegion(await maskAt(400, 258), 0, 0, 255), 'Grow left region 1 as it was');
+    await page.keyboard.press('Control+z');
+    check((await maskAt(400, 250))[3] === 0, 'undo takes the growth back');
+
+    // A photo without water: nothing found, nothing changed.
+    await page.setInputFiles('#open', path.join(work, 'sky.jpg'));
+    await page.waitForSelector('body[data-scene="sky.jpg"]', { timeout: waitMs });
+    await page.click('#find-water');
+    await page.waitForFunction(() => document.getElementById('status').textContent.startsWith('Find water'), null, { timeout: waitMs });
+    check((await status()).includes('nothing found'), 'a sky has no water: ' + await status());
+    check((await maskAt(160, 150))[3] === 0, 'the mask is unchanged');
+    check(errors.length === 0, 'no page errors: ' + errors.join('; '));
+  }
+});

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# The studio's selection helpers in headless Chromium, once each, from the keyboard where a person
+# would use it: "Find water" on the demo scene and its undo, "Grow" by a typed distance, and
+# "nothing found" on a photo without water. (What the tools take is measured natively by
+# photo_selection; this checks the page drives them.)
+# Usage: selecting_test.sh CALMORA DEMO_DIR PLAYWRIGHT_DIR
+set -euo pipefail
+calmora=$1 demo=$2 playwright=$3
+here=$(cd "$(dirname "$0")" && pwd)
+WORK=$(mktemp -d /tmp/calmora-selecting-XXXXXX)
+PIDS=()
+fail() { echo "FAIL: $*"; exit 1; }
+cleanup() {
+  local status=$?
+  for p in "${PIDS[@]}"; do kill "$p" 2>/dev/null || true; done
+  if [ $status -eq 0 ]; then rm -rf "$WORK"; else echo "(work folder kept: $WORK)"; fi
+}
+trap cleanup EXIT
+. "$here/../support/display.sh"
+. "$here/../support/studio.sh"
+
+[ -x /usr/bin/chromium ] || fail "Debian's chromium is not installed (scripts/setup.sh installs it)"
+need_playwright "$playwright"
+# A photo without water: a sky's gradient.
+/usr/bin/convert -size 320x200 gradient:'#6080c0'-'#f0e0d0' -quality 95 "$WORK/sky.jpg"
+
+start_studio "$calmora"
+node "$here/selecting_test.js" "$playwright" "$STUDIO_URL" "$demo" "$WORK"
