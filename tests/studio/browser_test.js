@@ -81,6 +81,11 @@ async function main() {
     await page.mouse.move(...at(300, 90), { steps: 4 });
     await page.mouse.up();
     check((await maskAt(280, 40))[3] === 0, 'a lasso given up with Escape paints nothing');
+    // A tool chosen by its key is chosen as by a click: from the hand, W gives the wand's cursor.
+    await page.click('label:has(input[name=tool][value="hand"])');
+    await page.keyboard.press('w');
+    check(await page.evaluate(() => document.getElementById('guide').style.cursor) === 'crosshair',
+          'the W key hands the mouse to the wand, with its cursor');
 
     // The wand on the solid water at the bottom, dragged 20 pixels: tolerance 20.
     await page.click('label:has(input[name=region][value="2"])');

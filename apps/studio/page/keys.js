@@ -26,9 +26,11 @@ document.addEventListener('keydown', (event) => {
     holdPanKey(true);
     event.preventDefault();
   } else if (toolKeys[key]) {
-    document.querySelector('input[name=tool][value=' + toolKeys[key] + ']').checked = true;
+    // A click, not `checked`: what follows the choice (the cursor, a tool's corners given up)
+    // hears the change as it does from the mouse.
+    document.querySelector('input[name=tool][value=' + toolKeys[key] + ']').click();
   } else if ('1234'.includes(key) && key.length === 1) {
-    document.querySelector('input[name=region][value="' + key + '"]').checked = true;
+    document.querySelector('input[name=region][value="' + key + '"]').click();
   } else if (key === '+' || key === '=') {
     zoomIn();
   } else if (key === '-') {
