@@ -5,7 +5,8 @@
 # then the benchmark page's JSON (Step against a typed-array copy of one frame), then native
 # `calmora bench` of the same scene.
 # KIND: "lake" (default) makes the whole picture water (region 2, no weather): every row changes
-# every frame, the preview's worst case; "snow" keeps the demo's mask, with snow.
+# every frame, the preview's worst case; "demo" keeps the demo's painted lake (regions 1 and 2,
+# the lower part of the picture) without weather; "snow" keeps the demo's mask, with snow.
 # With STRESS=N in the environment, N CPU-bound workers of stress-ng run beside it.
 # Usage: studio-fps.sh BUILD_DIR [WxH] [SECONDS] [KIND]
 set -euo pipefail
@@ -27,6 +28,8 @@ trap 'for p in "${PIDS[@]}"; do kill "$p" 2>/dev/null || true; done; rm -rf "$WO
 /usr/bin/convert "$WORK/scene/mask.png" -filter point -resize "$size!" "$WORK/scene/mask.png"
 if [ "$kind" = lake ]; then
   /usr/bin/convert -size "$size" xc:'#ff00ff' "$WORK/scene/mask.png"
+  "$build/calmora" pack "$WORK/scene/scene.ini" -o "$WORK/Big.qvp"
+elif [ "$kind" = demo ]; then
   "$build/calmora" pack "$WORK/scene/scene.ini" -o "$WORK/Big.qvp"
 else
   "$build/calmora" pack "$WORK/scene/snow.ini" -o "$WORK/Big.qvp"
