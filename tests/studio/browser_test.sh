@@ -10,20 +10,8 @@ set -euo pipefail
 calmora=$1 demo=$2 playwright=$3 exports=${4:-}
 if [ -n "$exports" ]; then rm -rf "$exports"; mkdir -p "$exports"; fi
 here=$(cd "$(dirname "$0")" && pwd)
-WORK=$(mktemp -d /tmp/calmora-studio-XXXXXX)
-PIDS=()
-fail() { echo "FAIL: $*"; exit 1; }
-cleanup() {
-  local status=$?
-  for p in "${PIDS[@]}"; do kill "$p" 2>/dev/null || true; done
-  if [ $status -eq 0 ]; then rm -rf "$WORK"; else echo "(work folder kept: $WORK)"; fi
-}
-trap cleanup EXIT
-. "$here/../support/display.sh"
-. "$here/../support/studio.sh"
-
-[ -x /usr/bin/chromium ] || fail "Debian's chromium is not installed (scripts/setup.sh installs it)"
-need_playwright "$playwright"
+. "$here/../support/browser_start.sh"
+browser_start studio "$playwright"
 
 # A photo: sky in a gradient over 120 rows, then 80 rows of still water in one colour.
 /usr/bin/convert -size 320x120 gradient:'#6080c0'-'#f0e0d0' \( -size 320x80 xc:'#204060' \) -append \

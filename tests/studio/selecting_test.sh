@@ -7,20 +7,8 @@
 set -euo pipefail
 calmora=$1 demo=$2 playwright=$3
 here=$(cd "$(dirname "$0")" && pwd)
-WORK=$(mktemp -d /tmp/calmora-selecting-XXXXXX)
-PIDS=()
-fail() { echo "FAIL: $*"; exit 1; }
-cleanup() {
-  local status=$?
-  for p in "${PIDS[@]}"; do kill "$p" 2>/dev/null || true; done
-  if [ $status -eq 0 ]; then rm -rf "$WORK"; else echo "(work folder kept: $WORK)"; fi
-}
-trap cleanup EXIT
-. "$here/../support/display.sh"
-. "$here/../support/studio.sh"
-
-[ -x /usr/bin/chromium ] || fail "Debian's chromium is not installed (scripts/setup.sh installs it)"
-need_playwright "$playwright"
+. "$here/../support/browser_start.sh"
+browser_start selecting "$playwright"
 # A photo without water: a sky's gradient.
 /usr/bin/convert -size 320x200 gradient:'#6080c0'-'#f0e0d0' -quality 95 "$WORK/sky.jpg"
 
