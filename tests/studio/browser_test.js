@@ -11,7 +11,7 @@
 const fs = require('fs');
 const path = require('path');
 
-const { waitMs, check, until, launch, run } = require('./harness.js');
+const { waitMs, check, until, launch, run, watchPage, openStudio } = require('./harness.js');
 
 const [playwrightDir, url, demo, work] = process.argv.slice(2);
 
@@ -19,13 +19,8 @@ async function main() {
   const browser = await launch(playwrightDir);
   try {
     const page = await browser.newPage({ viewport: { width: 1000, height: 700 } });
-    const errors = [];
-    page.on('pageerror', (e) => errors.push(String(e)));
-    // A clean console: no error message, no file the page asks for missing (an icon's 404).
-    page.on('console', (m) => { if (m.type() === 'error') errors.push('console: ' + m.text()); });
-    page.on('response', (r) => { if (r.status() >= 400) errors.push(r.status() + ' ' + r.url()); });
-    await page.goto(url);
-    await page.waitForSelector('body[data-ready="1"]', { timeout: waitMs });
+    const { errors } = watchPage(page);
+    await openStudio(page, url);
     const status = () => page.locator('#status').textContent();
 
     await page.setInputFiles('#open', path.join(demo, 'Demo.qvp'));

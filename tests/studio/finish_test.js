@@ -4,7 +4,7 @@
 const path = require('path');
 const fs = require('fs');
 
-const { waitMs, check, until, launch, run } = require('./harness.js');
+const { waitMs, check, until, launch, run, watchPage, openStudio } = require('./harness.js');
 
 const [playwrightDir, url, work] = process.argv.slice(2);
 
@@ -13,18 +13,10 @@ async function main() {
   try {
     const context = await browser.newContext({ viewport: { width: 1200, height: 800 } });
     const page = await context.newPage();
-    const errors = [];
-    page.on('pageerror', (e) => errors.push(String(e)));
-    page.on('console', (m) => { if (m.type() === 'error') errors.push('console: ' + m.text()); });
-    const fetched = [];
-    page.on('response', (r) => {
-      fetched.push(r.url());
-      if (r.status() >= 400) errors.push(r.status() + ' ' + r.url());
-    });
+    const { errors, fetched } = watchPage(page);
     const ready = () => page.waitForSelector('body[data-ready="1"]', { timeout: waitMs });
     const status = () => page.locator('#status').textContent();
-    await page.goto(url);
-    await ready();
+    await openStudio(page, url);
     check(fetched.some((u) => u.endsWith('/icon.svg')), 'the page\'s icon is served');
     check(errors.length === 0, 'a clean console on load' + (errors.length ? ': ' + errors.join('; ') : ''));
     check(await page.isVisible('#steps'), 'a first visit shows the three steps');

@@ -34,6 +34,26 @@ function launch(playwrightDir) {
   });
 }
 
+// What a page of ours must never show: a script error, an error on the console, a file it asks for
+// missing (an icon's 404). Returns the list it fills, and every address the page fetched.
+function watchPage(page) {
+  const errors = [];
+  const fetched = [];
+  page.on('pageerror', (e) => errors.push(String(e)));
+  page.on('console', (m) => { if (m.type() === 'error') errors.push('console: ' + m.text()); });
+  page.on('response', (r) => {
+    fetched.push(r.url());
+    if (r.status() >= 400) errors.push(r.status() + ' ' + r.url());
+  });
+  return { errors, fetched };
+}
+
+// The studio at `url`, ready for the mouse (its module loaded).
+async function openStudio(page, url) {
+  await page.goto(url);
+  await page.waitForSelector('body[data-ready="1"]', { timeout: waitMs });
+}
+
 // Runs the test's main and exits 0 when every check held.
 function run(name, main) {
   main().then(() => {
@@ -63,4 +83,4 @@ async function withChromium(playwrightDir, test) {
   }
 }
 
-module.exports = { waitMs, check, until, launch, run, withChromium };
+module.exports = { waitMs, check, until, launch, run, withChromium, watchPage, openStudio };

@@ -7,17 +7,15 @@
 'use strict';
 const fs = require('fs');
 const path = require('path');
-const { waitMs, check, withChromium } = require('./harness.js');
+const { waitMs, check, withChromium, watchPage, openStudio } = require('./harness.js');
 
 const [playwrightDir, url, work, fps, max, size, ...scenes] = process.argv.slice(2);
 
 
 async function main(browser) {
   const page = await browser.newPage({ viewport: { width: 1200, height: 800 } });
-  const errors = [];
-  page.on('pageerror', (e) => errors.push(String(e)));
-  await page.goto(url);
-  await page.waitForSelector('body[data-ready="1"]', { timeout: waitMs });
+  const { errors } = watchPage(page);
+  await openStudio(page, url);
   const status = () => page.locator('#status').textContent();
   await page.fill('#video-fps', fps);
   await page.fill('#video-max', max);
@@ -56,7 +54,7 @@ async function main(browser) {
   await page.waitForFunction(() => document.getElementById('status').textContent.includes('cancelled'), null, { timeout: waitMs });
   await page.waitForTimeout(500);
   check(downloads === 0 && await page.locator('#video-progress').isHidden(), 'Cancel stops the loop video with no download');
-  check(errors.length === 0, 'no script errors: ' + errors.join('; '));
+  check(errors.length === 0, 'no script or console errors and no missing file: ' + errors.join('; '));
 }
 
 withChromium(playwrightDir, main);

@@ -5,17 +5,15 @@
 'use strict';
 const path = require('path');
 
-const { waitMs, check, withChromium } = require('./harness.js');
+const { waitMs, check, withChromium, watchPage, openStudio } = require('./harness.js');
 
 const [playwrightDir, url, demo, work] = process.argv.slice(2);
 
 withChromium(playwrightDir, async (browser) => {
   {
     const page = await browser.newPage({ viewport: { width: 1200, height: 800 } });
-    const errors = [];
-    page.on('pageerror', (e) => errors.push(String(e)));
-    await page.goto(url);
-    await page.waitForSelector('body[data-ready="1"]', { timeout: waitMs });
+    const { errors } = watchPage(page);
+    await openStudio(page, url);
     const status = () => page.locator('#status').textContent();
     const maskAt = (x, y) => page.evaluate(([x, y]) =>
       Array.from(document.getElementById('overlay').getContext('2d').getImageData(x, y, 1, 1).data), [x, y]);
@@ -57,6 +55,6 @@ withChromium(playwrightDir, async (browser) => {
     await page.waitForFunction(() => document.getElementById('status').textContent.startsWith('Find water'), null, { timeout: waitMs });
     check((await status()).includes('nothing found'), 'a sky has no water: ' + await status());
     check((await maskAt(160, 150))[3] === 0, 'the mask is unchanged');
-    check(errors.length === 0, 'no page errors: ' + errors.join('; '));
+    check(errors.length === 0, 'no script or console errors and no missing file: ' + errors.join('; '));
   }
 });
