@@ -3,6 +3,8 @@
 // pinholes and specks, a ragged edge.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <string>
 #include <vector>
 
@@ -256,6 +258,71 @@ TEST(Selection, FindWaterTakesTheMirrorBelowTheShore) {
     EXPECT_EQ(editor.Region(100, 150), 2);
     EXPECT_EQ(editor.Region(100, 100), 0);
     EXPECT_EQ(ShapeOf(Water(editor)).Holes, 0);
+}
+
+// Hills over a straight dark bank (rows 80 to 99), then water that mirrors nothing but a soft band
+// of glare, symmetric about row 125 and brighter in some columns than others: a mirror axis
+// inside the lake, well below its shore.
+Bitmap32 GlaringLake() {
+    Bitmap32 picture(320, 240, 0);
+    for (int y = 0; y < 240; ++y) {
+        for (int x = 0; x < 320; ++x) {
+            int level = 40;
+            if (y < 80) {
+                level = y > 70 - static_cast<int>(Hash(static_cast<uint32_t>(x / 12)) % 40) ? 90 : 190;
+            } else if (y >= 100) {
+                const double d = (y - 125) / 12.0;
+                level = 150 + static_cast<int>(30 * std::exp(-d * d) * (1 + 0.4 * std::sin(x / 7.0)));
+            }
+            picture.Row(y)[x] = Grey(level);
+        }
+    }
+    return picture;
+}
+
+TEST(Selection, AMirrorAxisInsideCalmWaterGivesWayToTheStraightShoreAbove) {
+    const Bitmap32 picture = GlaringLake();
+    const int shore = FindShoreRow(picture);
+    EXPECT_GE(shore, 96);
+    EXPECT_LE(shore, 104);
+    // The wand clicked near the front reaches the far shore, and no further.
+    MaskEditor editor(320, 240);
+    editor.Wand(picture, 160, 200, 24, 1, 0);
+    EXPECT_EQ(editor.Region(160, 110), 1);
+    EXPECT_EQ(editor.Region(160, 90), 0);
+    // Find water takes the lake from its shore down.
+    MaskEditor found(320, 240);
+    found.Take(found.ProposeWater(picture).Water, 2);
+    EXPECT_EQ(found.Region(160, 108), 2);
+    EXPECT_EQ(found.Region(160, 230), 2);
+    EXPECT_EQ(found.Region(160, 90), 0);
+}
+
+// A jetty stands at the shore over the right quarter: smooth, but not the water's colour.
+TEST(Selection, FindWaterLeavesWhatStandsAtTheShore) {
+    Bitmap32 picture = MirroredLake(320, 200, 110);
+    for (int y = 100; y < 140; ++y) {
+        for (int x = 240; x < 320; ++x) picture.Row(y)[x] = Grey(235);
+    }
+    MaskEditor editor(320, 200);
+    editor.Take(editor.ProposeWater(picture).Water, 2);
+    EXPECT_EQ(editor.Region(100, 150), 2);
+    EXPECT_EQ(editor.Region(280, 120), 0);
+    // The water below the jetty is the lake's all the same.
+    EXPECT_EQ(editor.Region(280, 170), 2);
+}
+
+// Water shades into a beach with no step anywhere: the fill, which stops at edges, must still
+// stop before the beach.
+TEST(Selection, TheFillStopsWhereTheColourHasDriftedFarWithoutAnEdge) {
+    Bitmap32 picture(200, 20, 0);
+    for (int y = 0; y < 20; ++y) {
+        for (int x = 0; x < 200; ++x) picture.Row(y)[x] = Grey(20 + x);
+    }
+    MaskEditor editor(200, 20);
+    editor.Fill(picture, 2, 10, 1, 0);
+    EXPECT_EQ(editor.Region(30, 10), 1);
+    EXPECT_EQ(editor.Region(199, 10), 0);
 }
 
 TEST(Selection, FindWaterFindsNothingInStripesOrAFlatPicture) {

@@ -31,10 +31,12 @@ struct Click {
     int Y = 0;
 };
 
+using Polygon = std::vector<MaskPoint>;
+
 struct Photo {
     std::string Name;
-    // The water drawn by eye on a 640 x 400 copy; empty for a photo without water.
-    std::vector<MaskPoint> Water;
+    // The water drawn by eye on a 640 x 400 copy, as polygons; none for a photo without water.
+    std::vector<Polygon> Water;
     Click Inside;  // a click in the open water
     double LeastWand = 0, LeastFill = 0, LeastFound = 0;
 };
@@ -44,14 +46,20 @@ struct Photo {
 const std::vector<Photo>& Photos() {
     static const std::vector<Photo> photos = {
         {"EveningGlow",  // a lake at sunset, rowing boats drawn up on a pebble shore
-         {{0, 153}, {472, 153}, {472, 170}, {540, 180}, {640, 182}, {640, 184}, {500, 188}, {440, 193}, {280, 195},
-          {200, 199}, {100, 205}, {0, 210}},
-         {240, 170}, 0.35, 0.4, 0.3},
+         {// the open water, down to the boats' gunwales
+          {{0, 153}, {472, 153}, {472, 170}, {540, 180}, {640, 182}, {640, 184}, {500, 188}, {440, 193}, {280, 196},
+           {275, 198}, {200, 199}, {190, 204}, {140, 204}, {100, 208}, {0, 213}},
+          // the water seen between the boats and left of the first
+          {{0, 213}, {37, 210}, {30, 222}, {0, 228}},
+          {{103, 210}, {135, 206}, {105, 232}, {75, 250}, {68, 238}},
+          {{188, 206}, {200, 204}, {200, 232}, {190, 232}},
+          {{270, 205}, {282, 200}, {282, 258}, {273, 258}}},
+         {240, 170}, 0.6, 0.6, 0.65},
         {"DarkestHour",  // a lake at blue hour below wooded islands, all the lower half water
-         {{0, 262}, {640, 262}, {640, 400}, {0, 400}},
+         {{{0, 262}, {640, 262}, {640, 400}, {0, 400}}},
          {320, 340}, 0.9, 0.9, 0.7},
         {"summer_1am",  // a lake at dawn, reeds along the right, an island on the far shore
-         {{0, 264}, {440, 264}, {445, 270}, {640, 272}, {640, 400}, {0, 400}},
+         {{{0, 264}, {440, 264}, {445, 270}, {640, 272}, {640, 400}, {0, 400}}},
          {200, 350}, 0.9, 0.9, 0.9},
         {"Path", {}, {320, 380}, 0, 0, 0},  // a forest path: no water
         {"Kite", {}, {320, 200}, 0, 0, 0},  // a kite in a blue sky with clouds: no water
@@ -120,9 +128,11 @@ bool CheckPhoto(const Photo& photo, const std::string& dir) {
     calmora::DecodeJpeg(bytes.data(), bytes.size(), picture);
     const double scale = picture.Width() / 640.0;
     MaskEditor truthEditor(picture.Width(), picture.Height());
-    std::vector<MaskPoint> polygon;
-    for (const MaskPoint& p : photo.Water) polygon.push_back({p.X * scale, p.Y * scale});
-    truthEditor.Polygon(polygon, 1);
+    for (const Polygon& water : photo.Water) {
+        Polygon polygon;
+        for (const MaskPoint& p : water) polygon.push_back({p.X * scale, p.Y * scale});
+        truthEditor.Polygon(polygon, 1);
+    }
     const Selection truth = Taken(truthEditor);
     const int cx = static_cast<int>(photo.Inside.X * scale);
     const int cy = static_cast<int>(photo.Inside.Y * scale);

@@ -176,6 +176,9 @@ int64_t MaskEditor::Fill(int x, int y, int region) {
 // A change of colour across a pixel steeper than this is a strong edge for the fill (in one of
 // red, green or blue, over the smoothing's width): a shore, a boat's side, a skyline.
 constexpr int kFillEdge = 24;
+// Nor does the fill take a colour this far from the clicked one: a soft shore (wet pebbles, a
+// sandy shallow) has no step to stop it, yet the beach beyond it is not water.
+constexpr int kFillLeash = 4 * kFillEdge;
 
 const PhotoEdges& MaskEditor::EdgesOf(const Bitmap32& picture) {
     if (picture.Width() != width_ || picture.Height() != height_) throw std::invalid_argument("the picture is not the mask's size");
@@ -209,12 +212,15 @@ int64_t MaskEditor::Fill(const Bitmap32& picture, int x, int y, int region, int6
     const PhotoEdges& edges = EdgesOf(picture);
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
     const uint8_t from = regions_[Index(x, y)];
+    const auto seed = edges.Colour(x, y);
     Selection selection(width_, height_);
     FloodSpans(
         width_, height_, x, y,
         [&](int px, int py) {
             const size_t i = Index(px, py);
-            return selection.Inside[i] == 0 && regions_[i] == from && SameSide(py, y) && (edges.Edge(px, py) <= kFillEdge || (px == x && py == y));
+            if (selection.Inside[i] != 0 || regions_[i] != from || !SameSide(py, y)) return false;
+            if (px == x && py == y) return true;
+            return edges.Edge(px, py) <= kFillEdge && PhotoEdges::Distance(edges.Colour(px, py), seed) <= kFillLeash;
         },
         [&](int px, int py) { selection.Inside[Index(px, py)] = 1; });
     if (cleanUnder > 0) CleanSelection(selection, cleanUnder, edges.Radius(), true);
@@ -225,7 +231,7 @@ int64_t MaskEditor::Wand(const Bitmap32& picture, int x, int y, int tolerance, i
     const PhotoEdges& edges = EdgesOf(picture);
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
     const auto seed = edges.Colour(x, y);
-    const int leash = 3 * tolerance;
+    const int leash = 4 * tolerance;
     Selection selection(width_, height_);
     FloodSpans(
         width_, height_, x, y,
