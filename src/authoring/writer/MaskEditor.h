@@ -64,10 +64,11 @@ public:
     // The photo-aware tools take a contiguous area from the click and, when `cleanUnder` is above
     // 0, fill its holes and drop its islands smaller than that many pixels and even its edge
     // (see CleanSelection); they read the photo smoothed (PhotoEdges), so grain makes no specks.
-    // The region's connected area under the click, stopping at strong edges of the photo.
+    // The region's connected area under the click, stopping at strong edges of the photo and where
+    // the colour has come far from the clicked one.
     int64_t Fill(const Bitmap32& picture, int x, int y, int region, int64_t cleanUnder);
     // The connected area whose colour lies within `tolerance` (in each of red, green and blue) of
-    // the colour at (x, y), and beyond it, up to three times as far, as long as no strong edge
+    // the colour at (x, y), and beyond it, up to four times as far, as long as no strong edge
     // of the photo (one steeper than the tolerance) is crossed: a lake whose colour drifts from
     // the glow of the sky to the blue of the shade is one area; the shore ends it.
     int64_t Wand(const Bitmap32& picture, int x, int y, int tolerance, int region, int64_t cleanUnder);
