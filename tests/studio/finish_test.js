@@ -48,13 +48,23 @@ async function main() {
     await page.waitForSelector('body[data-scene="quiet_lake-at-dawn.jpg"]', { timeout: waitMs });
     check(await page.inputValue('#title') === 'Quiet lake at dawn', 'the title is the file\'s name: ' + await page.inputValue('#title'));
 
+    // Moving the view with the hand is no painting: the step waits for a stroke.
+    const box = await page.locator('#guide').boundingBox();
+    const painted = () => page.evaluate(() => document.querySelector('#steps [data-step=paint]').classList.contains('done'));
+    await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+    await page.mouse.down({ button: 'middle' });
+    await page.mouse.move(box.x + box.width / 2 + 30, box.y + box.height / 2 + 10);
+    await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+    await page.mouse.up({ button: 'middle' });
+    check(!await painted(), 'a drag of the view does not tick "paint"');
+
     // Water below row 120, with the keyboard's tool key and one click.
     await page.keyboard.press('h');
-    const box = await page.locator('#guide').boundingBox();
     await page.mouse.click(box.x + box.width / 2, box.y + box.height * 130 / 200);
     const amplitude = () => page.inputValue('[data-field=Amplitude] input[type=number]');
     const weather = () => page.inputValue('#weather-kind');
     await until(async () => await amplitude() === '4', 'the painted region\'s first wave');
+    check(await painted(), 'a stroke ticks "paint"');
 
     // A preset with weather says so, shows its values, and is one step of the one history.
     await page.selectOption('#preset', { label: 'Lake in the rain' });

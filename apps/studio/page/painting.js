@@ -52,7 +52,10 @@ guideCanvas.addEventListener('pointermove', (event) => {
 guideCanvas.addEventListener('pointerup', () => {
   const done = active;
   active = null;
-  if (done) done.release();
+  if (!done) return;
+  done.release();
+  // Moving the view paints nothing; the first visit's steps wait for a stroke.
+  if (done !== hand) guideCanvas.dispatchEvent(new Event('painted'));
 });
 
 guideCanvas.addEventListener('dblclick', finishTool);

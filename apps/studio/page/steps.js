@@ -26,7 +26,7 @@ list.hidden = new URLSearchParams(location.search).get('steps') === 'off' || rem
 if (!list.hidden) {
   new MutationObserver(() => { if (document.body.dataset.scene) tick('open'); })
     .observe(document.body, { attributes: true, attributeFilter: ['data-scene'] });
-  $('guide').addEventListener('pointerup', () => { if (isOpen()) tick('paint'); });
+  $('guide').addEventListener('painted', () => tick('paint'));
   for (const button of document.querySelectorAll('[id^=export-]:not(#export-mask)')) {
     button.addEventListener('click', () => { if (isOpen()) tick('download'); });
   }
