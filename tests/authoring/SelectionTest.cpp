@@ -217,6 +217,22 @@ TEST(Selection, SpeckledWaterGivesOneAreaWithoutHoles) {
     EXPECT_EQ(Water(editor).Count(), 0);
 }
 
+// The editor keeps a photo's edges between clicks; another photo of the same size gets its own.
+TEST(Selection, AnotherPhotoOfTheSameSizeIsReadAfresh) {
+    Bitmap32 halves(60, 40, 0);
+    Bitmap32 flat(60, 40, Grey(100));
+    for (int y = 0; y < 40; ++y) {
+        for (int x = 0; x < 60; ++x) halves.Row(y)[x] = Grey(x < 30 ? 100 : 220);
+    }
+    MaskEditor editor(60, 40);
+    editor.Begin();
+    editor.Fill(halves, 5, 20, 1, 0);
+    EXPECT_EQ(editor.Region(50, 20), 0);
+    editor.Revert();
+    editor.Fill(flat, 5, 20, 1, 0);
+    EXPECT_EQ(editor.Region(50, 20), 1);
+}
+
 TEST(Selection, TheFillStopsAtStrongEdgesOfThePhoto) {
     Bitmap32 picture(40, 20, 0);
     for (int y = 0; y < 20; ++y) {
@@ -228,6 +244,23 @@ TEST(Selection, TheFillStopsAtStrongEdgesOfThePhoto) {
     EXPECT_EQ(editor.Region(39, 10), 3);
     EXPECT_EQ(editor.Region(20, 3), 0);
     EXPECT_THROW(editor.Fill(Bitmap32(4, 2, 0), 0, 0, 1, 0), std::invalid_argument);
+}
+
+// Water, then a boardwalk out of focus: the light rises over 40 pixels with no step anywhere that
+// the fine edges (over 8 pixels at this size) would call steep.
+TEST(Selection, TheWandAndTheFillStopAtAShoreOutOfFocus) {
+    Bitmap32 picture(1600, 1600, 0);
+    for (int y = 0; y < 1600; ++y) {
+        for (int x = 0; x < 1600; ++x) picture.Row(y)[x] = Grey(x < 800 ? 100 : x < 840 ? 100 + 3 * (x - 800) : 220);
+    }
+    MaskEditor wand(1600, 1600);
+    wand.Wand(picture, 400, 800, 24, 1, 2000);
+    MaskEditor fill(1600, 1600);
+    fill.Fill(picture, 400, 800, 2, 2000);
+    for (const MaskEditor* editor : {&wand, &fill}) {
+        EXPECT_NE(editor->Region(790, 800), 0);
+        EXPECT_EQ(editor->Region(1000, 800), 0);
+    }
 }
 
 // Scenery with detail above row `shore`, and below it the same upside down, with a quarter of its

@@ -41,6 +41,29 @@ int64_t FloodSpans(int width, int height, int x, int y, Inside inside, Mark mark
     return marked;
 }
 
+// Adds to `s` what lies within `steps` 4-connected steps of it through pixels for which
+// `allowed(x, y)` holds.
+template <class Allowed>
+void Reach(Selection& s, int steps, Allowed allowed) {
+    std::vector<std::pair<int, int>> front;
+    for (int y = 0; y < s.Height; ++y) {
+        for (int x = 0; x < s.Width; ++x) {
+            if (s.Inside[s.Index(x, y)] != 0) front.emplace_back(x, y);
+        }
+    }
+    for (int step = 0; step < steps && !front.empty(); ++step) {
+        std::vector<std::pair<int, int>> next;
+        for (const auto& [x, y] : front) {
+            for (const auto& [nx, ny] : {std::pair{x - 1, y}, std::pair{x + 1, y}, std::pair{x, y - 1}, std::pair{x, y + 1}}) {
+                if (nx < 0 || ny < 0 || nx >= s.Width || ny >= s.Height || s.Inside[s.Index(nx, ny)] != 0 || !allowed(nx, ny)) continue;
+                s.Inside[s.Index(nx, ny)] = 1;
+                next.emplace_back(nx, ny);
+            }
+        }
+        front.swap(next);
+    }
+}
+
 // The first pixel index whose centre lies at or right of `x`.
 int FirstCentreFrom(double x) { return static_cast<int>(std::ceil(x - 0.5)); }
 
@@ -182,11 +205,13 @@ constexpr int kFillLeash = 4 * kFillEdge;
 
 const PhotoEdges& MaskEditor::EdgesOf(const Bitmap32& picture) {
     if (picture.Width() != width_ || picture.Height() != height_) throw std::invalid_argument("the picture is not the mask's size");
-    // FNV-1a over the pixels: a new photo of the same size must not reuse the old one's edges.
+    // A new photo of the same size must not reuse the old one's edges, yet a drag asks on every
+    // move: FNV-1a over every 61st pixel (a prime, so the samples wander across the columns) tells
+    // two photos apart at a sixtieth of the cost of reading them all.
     uint64_t key = 1469598103934665603ull;
-    for (int y = 0; y < height_; ++y) {
-        const uint32_t* row = picture.Row(y);
-        for (int x = 0; x < width_; ++x) key = (key ^ row[x]) * 1099511628211ull;
+    const size_t pixels = static_cast<size_t>(width_) * static_cast<size_t>(height_);
+    for (size_t i = 0; i < pixels; i += 61) {
+        key = (key ^ picture.Row(static_cast<int>(i / static_cast<size_t>(width_)))[i % static_cast<size_t>(width_)]) * 1099511628211ull;
     }
     if (!edges_ || key != edgesKey_) {
         edges_ = std::make_unique<PhotoEdges>(picture);
@@ -213,18 +238,12 @@ int64_t MaskEditor::Fill(const Bitmap32& picture, int x, int y, int region, int6
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
     const uint8_t from = regions_[Index(x, y)];
     const auto seed = edges.Colour(x, y);
-    Selection selection(width_, height_);
-    FloodSpans(
-        width_, height_, x, y,
-        [&](int px, int py) {
-            const size_t i = Index(px, py);
-            if (selection.Inside[i] != 0 || regions_[i] != from || !SameSide(py, y)) return false;
-            if (px == x && py == y) return true;
-            return edges.Edge(px, py) <= kFillEdge && PhotoEdges::Distance(edges.Colour(px, py), seed) <= kFillLeash;
-        },
-        [&](int px, int py) { selection.Inside[Index(px, py)] = 1; });
-    if (cleanUnder > 0) CleanSelection(selection, cleanUnder, edges.Radius(), true);
-    return Take(selection, region);
+    const auto takes = [&](int px, int py, PhotoEdges::Reach reach) {
+        if (regions_[Index(px, py)] != from || !SameSide(py, y)) return false;
+        if (px == x && py == y) return true;
+        return edges.Smooth(px, py, kFillEdge, reach) && PhotoEdges::Distance(edges.Colour(px, py), seed) <= kFillLeash;
+    };
+    return TakeFlood(edges, x, y, takes, region, cleanUnder);
 }
 
 int64_t MaskEditor::Wand(const Bitmap32& picture, int x, int y, int tolerance, int region, int64_t cleanUnder) {
@@ -232,15 +251,26 @@ int64_t MaskEditor::Wand(const Bitmap32& picture, int x, int y, int tolerance, i
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
     const auto seed = edges.Colour(x, y);
     const int leash = 4 * tolerance;
+    const auto takes = [&](int px, int py, PhotoEdges::Reach reach) {
+        if (!SameSide(py, y)) return false;
+        const int distance = PhotoEdges::Distance(edges.Colour(px, py), seed);
+        return distance <= tolerance || (distance <= leash && edges.Smooth(px, py, tolerance, reach));
+    };
+    return TakeFlood(edges, x, y, takes, region, cleanUnder);
+}
+
+template <class Takes>
+int64_t MaskEditor::TakeFlood(const PhotoEdges& edges, int x, int y, Takes takes, int region, int64_t cleanUnder) {
     Selection selection(width_, height_);
+    // The flood keeps inside the broad edges, so a shore out of focus stops it.
     FloodSpans(
         width_, height_, x, y,
-        [&](int px, int py) {
-            if (selection.Inside[Index(px, py)] != 0 || !SameSide(py, y)) return false;
-            const int distance = PhotoEdges::Distance(edges.Colour(px, py), seed);
-            return distance <= tolerance || (distance <= leash && edges.Edge(px, py) <= tolerance);
-        },
+        [&](int px, int py) { return selection.Inside[Index(px, py)] == 0 && takes(px, py, PhotoEdges::kBroad); },
         [&](int px, int py) { selection.Inside[Index(px, py)] = 1; });
+    // Where it slipped through a narrow gap, cleaning cuts it off; only then does it go on up to
+    // the fine edges, which lie closer to a sharp shore, and is cleaned again.
+    if (cleanUnder > 0) CleanSelection(selection, cleanUnder, edges.Radius(), true);
+    Reach(selection, edges.BroadRadius() - edges.Radius(), [&](int px, int py) { return takes(px, py, PhotoEdges::kNear); });
     if (cleanUnder > 0) CleanSelection(selection, cleanUnder, edges.Radius(), true);
     return Take(selection, region);
 }

@@ -95,6 +95,10 @@ private:
     const PhotoEdges& EdgesOf(const Bitmap32& picture);
     bool SameSide(int y0, int y1) const { return shoreRow_ < 0 || (y0 >= shoreRow_) == (y1 >= shoreRow_); }
     int64_t Span(int y, int x0, int x1, uint8_t region);
+    // The wand's and the fill's common end: the area from (x, y) where `takes(x, y, reach)`
+    // holds, cleaned, given `region`.
+    template <class Takes>
+    int64_t TakeFlood(const PhotoEdges& edges, int x, int y, Takes takes, int region, int64_t cleanUnder);
 
     int width_ = 0;
     int height_ = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace calmora {
 namespace {
@@ -39,6 +40,7 @@ PhotoEdges::PhotoEdges(const Bitmap32& picture)
     const size_t count = static_cast<size_t>(width_) * static_cast<size_t>(height_);
     smoothed_.resize(count * 3);
     edge_.assign(count, 0);
+    broad_.assign(count, 0);
     if (count == 0) return;
     // Lightness rather than light: the eye tells dark shades apart as well as bright ones (a black
     // bank beside dark water is a shore), which a square root of the level comes close to.
@@ -57,17 +59,27 @@ PhotoEdges::PhotoEdges(const Bitmap32& picture)
             BoxPass(plane, width_, height_, radius_, false);
         }
         for (size_t i = 0; i < count; ++i) smoothed_[i * 3 + static_cast<size_t>(channel)] = plane[i];
-        for (int y = 0; y < height_; ++y) {
-            const int up = std::max(y - radius_, 0);
-            const int down = std::min(y + radius_, height_ - 1);
-            for (int x = 0; x < width_; ++x) {
-                const int left = std::max(x - radius_, 0);
-                const int right = std::min(x + radius_, width_ - 1);
-                const int across = std::abs(plane[Index(right, y)] - plane[Index(left, y)]);
-                const int along = std::abs(plane[Index(x, down)] - plane[Index(x, up)]);
-                uint8_t& edge = edge_[Index(x, y)];
-                edge = std::max(edge, static_cast<uint8_t>(std::max(across, along)));
-            }
+        MarkEdges(plane, radius_, edge_);
+        // Smoothed further for the broad edges (two more passes, over twice the radius).
+        for (int pass = 0; pass < 2; ++pass) {
+            BoxPass(plane, width_, height_, 2 * radius_, true);
+            BoxPass(plane, width_, height_, 2 * radius_, false);
+        }
+        MarkEdges(plane, BroadRadius(), broad_);
+    }
+}
+
+void PhotoEdges::MarkEdges(const std::vector<uint8_t>& plane, int radius, std::vector<uint8_t>& edges) const {
+    for (int y = 0; y < height_; ++y) {
+        const int up = std::max(y - radius, 0);
+        const int down = std::min(y + radius, height_ - 1);
+        for (int x = 0; x < width_; ++x) {
+            const int left = std::max(x - radius, 0);
+            const int right = std::min(x + radius, width_ - 1);
+            const int across = std::abs(plane[Index(right, y)] - plane[Index(left, y)]);
+            const int along = std::abs(plane[Index(x, down)] - plane[Index(x, up)]);
+            uint8_t& edge = edges[Index(x, y)];
+            edge = std::max(edge, static_cast<uint8_t>(std::max(across, along)));
         }
     }
 }

@@ -11,35 +11,65 @@ struct Part {
     bool TouchesBorder = false;
 };
 
-// Labels the 4-connected areas whose value is `value` (label 0 is the other value; labels from 1).
+// Labels the 4-connected areas whose value is `value` (label 0 is the other value; labels from 1,
+// in the order their first pixels come row by row). Works on runs of a row, each joined to the
+// runs it touches in the row above, so a photo's millions of pixels cost little.
 std::vector<Part> Label(const Selection& s, uint8_t value, std::vector<int32_t>& labels) {
+    struct Run {
+        int X0 = 0;
+        int X1 = 0;  // inclusive
+        int Y = 0;
+    };
+    std::vector<Run> runs;
+    std::vector<size_t> rowStart(static_cast<size_t>(s.Height) + 1, 0);
+    for (int y = 0; y < s.Height; ++y) {
+        rowStart[static_cast<size_t>(y)] = runs.size();
+        const uint8_t* row = s.Inside.data() + s.Index(0, y);
+        for (int x = 0; x < s.Width;) {
+            if (row[x] != value) {
+                ++x;
+                continue;
+            }
+            const int x0 = x;
+            while (x < s.Width && row[x] == value) ++x;
+            runs.push_back({x0, x - 1, y});
+        }
+    }
+    rowStart[static_cast<size_t>(s.Height)] = runs.size();
+    std::vector<size_t> parent(runs.size());
+    for (size_t r = 0; r < runs.size(); ++r) parent[r] = r;
+    auto root = [&](size_t r) {
+        while (parent[r] != r) r = parent[r] = parent[parent[r]];
+        return r;
+    };
+    for (int y = 1; y < s.Height; ++y) {
+        size_t above = rowStart[static_cast<size_t>(y) - 1];
+        const size_t aboveEnd = rowStart[static_cast<size_t>(y)];
+        for (size_t r = rowStart[static_cast<size_t>(y)]; r < rowStart[static_cast<size_t>(y) + 1]; ++r) {
+            while (above < aboveEnd && runs[above].X1 < runs[r].X0) ++above;
+            for (size_t a = above; a < aboveEnd && runs[a].X0 <= runs[r].X1; ++a) {
+                const size_t ra = root(a);
+                const size_t rr = root(r);
+                // The earlier run stays the root, so a part is named by its first run.
+                if (ra != rr) parent[std::max(ra, rr)] = std::min(ra, rr);
+            }
+        }
+    }
     labels.assign(s.Inside.size(), 0);
     std::vector<Part> parts(1);
-    std::vector<std::pair<int, int>> stack;
-    for (int y = 0; y < s.Height; ++y) {
-        for (int x = 0; x < s.Width; ++x) {
-            if (s.Inside[s.Index(x, y)] != value || labels[s.Index(x, y)] != 0) continue;
-            const int32_t label = static_cast<int32_t>(parts.size());
-            Part part;
-            labels[s.Index(x, y)] = label;
-            stack.emplace_back(x, y);
-            while (!stack.empty()) {
-                const auto [px, py] = stack.back();
-                stack.pop_back();
-                ++part.Area;
-                if (px == 0 || py == 0 || px == s.Width - 1 || py == s.Height - 1) part.TouchesBorder = true;
-                const int nx[] = {px - 1, px + 1, px, px};
-                const int ny[] = {py, py, py - 1, py + 1};
-                for (int i = 0; i < 4; ++i) {
-                    if (nx[i] < 0 || ny[i] < 0 || nx[i] >= s.Width || ny[i] >= s.Height) continue;
-                    const size_t n = s.Index(nx[i], ny[i]);
-                    if (s.Inside[n] != value || labels[n] != 0) continue;
-                    labels[n] = label;
-                    stack.emplace_back(nx[i], ny[i]);
-                }
-            }
-            parts.push_back(part);
+    std::vector<int32_t> labelOfRoot(runs.size(), 0);
+    for (size_t r = 0; r < runs.size(); ++r) {
+        const size_t top = root(r);
+        if (labelOfRoot[top] == 0) {
+            labelOfRoot[top] = static_cast<int32_t>(parts.size());
+            parts.emplace_back();
         }
+        const int32_t label = labelOfRoot[top];
+        const Run& run = runs[r];
+        Part& part = parts[static_cast<size_t>(label)];
+        part.Area += run.X1 - run.X0 + 1;
+        if (run.Y == 0 || run.Y == s.Height - 1 || run.X0 == 0 || run.X1 == s.Width - 1) part.TouchesBorder = true;
+        std::fill_n(labels.begin() + static_cast<std::ptrdiff_t>(s.Index(run.X0, run.Y)), run.X1 - run.X0 + 1, label);
     }
     return parts;
 }

@@ -205,7 +205,11 @@ WaterGuess FindWater(const Bitmap32& picture, const PhotoEdges& edges) {
     if (survey.Width < 8 || survey.Height < 16) return guess;
     const Shore shore = FindShore(survey);
     if (shore.Row < 0) return guess;
-    const int top = FarShore(survey, shore) * survey.Scale;
+    const int farShore = FarShore(survey, shore);
+    const int top = farShore * survey.Scale;
+    // Near a mirror's axis the water shows the scenery's own edges upside down (a tree line's
+    // reflection is as sharp as the tree line); they are no shore.
+    const int reflectionDepth = farShore == shore.Row ? picture.Height() / 8 : 0;
     // The shore's own edge runs along these rows: it bounds the water from above, not inside it.
     const int shoreBand = FirstSmoothRow(edges, std::min(top + survey.Scale + 2 * edges.Radius(), picture.Height() - 1));
     std::vector<std::array<int, 3>> atShore(static_cast<size_t>(picture.Width()));
@@ -231,7 +235,10 @@ WaterGuess FindWater(const Bitmap32& picture, const PhotoEdges& edges) {
             const auto mirrored = edges.Colour(x, std::max(2 * top - 1 - y, 0));
             const bool likeWater = PhotoEdges::Distance(colour, atShore[static_cast<size_t>(x)]) <= kShoreLeash ||
                                    PhotoEdges::Distance(colour, mirrored) <= kMirrorLeash;
-            if (edges.Edge(x, y) > kWaterEdge || !likeWater) continue;
+            const int mirrorRow = std::max(2 * top - 1 - y, 0);
+            const bool reflectedEdge = y - top < reflectionDepth && edges.Edge(x, y) <= edges.Edge(x, mirrorRow) + kWaterEdge &&
+                                       PhotoEdges::Distance(colour, mirrored) <= kMirrorLeash;
+            if ((edges.Edge(x, y) > kWaterEdge && !reflectedEdge) || !likeWater) continue;
         } else if (waterAtShore[static_cast<size_t>(x)] == 0) {
             continue;
         }
