@@ -6,7 +6,7 @@ set -euo pipefail
 tool=$1
 "$tool"
 cache=${CALMORA_PHOTO_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/calmora-test-photos}
-photos=(EveningGlow DarkestHour summer_1am Path Kite)
+photos=(EveningGlow DarkestHour summer_1am BytheWater Path Kite)
 mkdir -p "$cache"
 missing=0
 for name in "${photos[@]}"; do [ -s "$cache/$name.jpg" ] || missing=1; done
