@@ -209,7 +209,9 @@ EMSCRIPTEN_KEEPALIVE int studio_redo() { return Session().Redo() ? 1 : 0; }
 
 EMSCRIPTEN_KEEPALIVE void studio_commit() { Session().CommitMask(); }
 
-EMSCRIPTEN_KEEPALIVE double studio_brush(double x0, double y0, double x1, double y1, double diameter, int region) {
+// `toEdges` 1: the stroke keeps to the photo's edges, as the fill does.
+EMSCRIPTEN_KEEPALIVE double studio_brush(double x0, double y0, double x1, double y1, double diameter, int region, int toEdges) {
+    if (toEdges == 1) return static_cast<double>(Mask().Brush(*Document().Project().Picture, {x0, y0}, {x1, y1}, diameter, region));
     return static_cast<double>(Mask().Brush({x0, y0}, {x1, y1}, diameter, region));
 }
 

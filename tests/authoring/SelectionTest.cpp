@@ -263,6 +263,56 @@ TEST(Selection, TheWandAndTheFillStopAtAShoreOutOfFocus) {
     }
 }
 
+// Dark water left of a bright shore at column 24, with a white pier two pixels wide at columns 8
+// and 9 (a boat's side): a stroke down column 16, 23 pixels wide, covers columns 5 to 27.
+TEST(Selection, TheBrushKeptToEdgesTakesOnlyTheSideOfItsCentreLine) {
+    Bitmap32 picture(40, 20, 0);
+    for (int y = 0; y < 20; ++y) {
+        for (int x = 0; x < 40; ++x) picture.Row(y)[x] = Grey(x >= 24 ? 220 : x == 8 || x == 9 ? 255 : 30);
+    }
+    const MaskPoint top{16.5, 0.5};
+    const MaskPoint bottom{16.5, 19.5};
+    MaskEditor plain(40, 20);
+    EXPECT_EQ(plain.Brush(top, bottom, 23, 1), 20 * 23);
+    MaskEditor kept(40, 20);
+    const int64_t taken = kept.Brush(picture, top, bottom, 23, 1);
+    EXPECT_EQ(taken, Water(kept).Count());
+    for (int y = 0; y < 20; ++y) {
+        for (int x = 0; x < 40; ++x) {
+            // Neither the pier nor the shore is crossed, nor taken beyond where its edge begins.
+            if (x <= 9 || x >= 24) {
+                EXPECT_EQ(kept.Region(x, y), 0) << x << ", " << y;
+            }
+            // The open water between them is all taken.
+            if (x >= 13 && x <= 20) {
+                EXPECT_EQ(kept.Region(x, y), 1) << x << ", " << y;
+            }
+        }
+    }
+    // The eraser kept to the edges gives back only the same side.
+    kept.Below(0, 2);
+    kept.Brush(picture, top, bottom, 23, 0);
+    EXPECT_EQ(kept.Region(16, 10), 0);
+    EXPECT_EQ(kept.Region(26, 10), 2);
+    EXPECT_EQ(kept.Region(5, 10), 2);
+    EXPECT_EQ(Water(kept).Count(), 40 * 20 - taken);
+}
+
+// A stroke across the shore: the pixels under its centre line are taken on both sides and on the
+// edge itself, however strong.
+TEST(Selection, TheBrushKeptToEdgesAlwaysTakesItsCentreLine) {
+    Bitmap32 picture(40, 20, 0);
+    for (int y = 0; y < 20; ++y) {
+        for (int x = 0; x < 40; ++x) picture.Row(y)[x] = Grey(x >= 20 ? 220 : 30);
+    }
+    MaskEditor editor(40, 20);
+    editor.Brush(picture, {5.5, 10.5}, {35.5, 10.5}, 5, 3);
+    for (int x = 5; x <= 35; ++x) EXPECT_EQ(editor.Region(x, 10), 3) << x;
+    EXPECT_EQ(editor.Region(10, 12), 3);
+    EXPECT_EQ(editor.Region(30, 12), 3);
+    EXPECT_THROW(editor.Brush(Bitmap32(4, 2, 0), {1, 1}, {1, 1}, 3, 1), std::invalid_argument);
+}
+
 // Scenery with detail above row `shore`, and below it the same upside down, with a quarter of its
 // contrast, as ripples soften a lake's reflection.
 Bitmap32 MirroredLake(int width, int height, int shore) {

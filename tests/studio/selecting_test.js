@@ -1,5 +1,6 @@
 // The selection helpers on the page: "Find water" on the demo (region 3 over the lake, one undo
-// takes it back), "Grow" by a distance typed into its box and pressed from the keyboard, and
+// takes it back), "Grow" by a distance typed into its box and pressed from the keyboard, the brush
+// with Shift held keeping to the shore of WORK/shore.png where without it it paints over, and
 // "nothing found" on WORK/sky.jpg with the mask left as it was.
 // Usage: node selecting_test.js PLAYWRIGHT_DIR URL DEMO_DIR WORK
 'use strict';
@@ -47,6 +48,35 @@ withChromium(playwrightDir, async (browser) => {
     check(isRegion(await maskAt(400, 258), 0, 0, 255), 'Grow left region 1 as it was');
     await page.keyboard.press('Control+z');
     check((await maskAt(400, 250))[3] === 0, 'undo takes the growth back');
+
+    // The brush with Shift held along the shore of water (left) and sand (from column 160): a
+    // stroke 60 wide down column 140 covers columns 110 to 170, and keeps to the water.
+    await page.setInputFiles('#open', path.join(work, 'shore.png'));
+    await page.waitForSelector('body[data-scene="shore.png"]', { timeout: waitMs });
+    await page.keyboard.press('e');
+    await page.keyboard.press('b');
+    check((await status()).includes('hold Shift to keep to the photo\'s edges'), 'choosing the brush says what Shift does: ' + await status());
+    await page.keyboard.press('1');
+    await page.locator('#size').fill('60');
+    const box = await page.locator('#guide').boundingBox();
+    const at = (x, y) => [box.x + (x + 0.5) * box.width / 320, box.y + (y + 0.5) * box.height / 200];
+    const stroke = async (shift) => {
+      if (shift) await page.keyboard.down('Shift');
+      await page.mouse.move(...at(140, 40));
+      await page.mouse.down();
+      await page.mouse.move(...at(140, 160), { steps: 6 });
+      await page.mouse.up();
+      if (shift) await page.keyboard.up('Shift');
+    };
+    await stroke(true);
+    check(isRegion(await maskAt(115, 100), 0, 0, 255) && isRegion(await maskAt(150, 100), 0, 0, 255),
+          'the stroke with Shift painted region 1 on the water on both sides of its centre: ' + await maskAt(150, 100));
+    check((await maskAt(165, 100))[3] === 0 && (await maskAt(165, 40))[3] === 0, 'and kept off the sand');
+    check(await page.evaluate(() => String(getSelection())) === '', 'Shift and the mouse selected no text of the page');
+    await page.keyboard.press('Control+z');
+    check((await maskAt(140, 100))[3] === 0, 'one undo takes the stroke back');
+    await stroke(false);
+    check(isRegion(await maskAt(165, 100), 0, 0, 255), 'without Shift the same stroke paints over the sand');
 
     // A photo without water: nothing found, nothing changed.
     await page.setInputFiles('#open', path.join(work, 'sky.jpg'));

@@ -100,7 +100,8 @@ export class Bridge {
   commit() { this.module._studio_commit(); }
   undo() { return this.module._studio_undo() === 1; }
   redo() { return this.module._studio_redo() === 1; }
-  brush(from, to, diameter, region) { this.module._studio_brush(from.x, from.y, to.x, to.y, diameter, region); }
+  // toEdges: the stroke keeps to the photo's edges (as the fill stops at them).
+  brush(from, to, diameter, region, toEdges) { this.module._studio_brush(from.x, from.y, to.x, to.y, diameter, region, toEdges ? 1 : 0); }
   fill(x, y, region, cleanUnder) { this.module._studio_fill(x, y, region, cleanUnder); }
   wand(x, y, tolerance, region, cleanUnder) { this.module._studio_wand(x, y, tolerance, region, cleanUnder); }
   growRegion(region, pixels) { return this.module._studio_grow_region(region, pixels); }

@@ -1,8 +1,9 @@
 // The mouse on the picture, handed to the chosen tool. A tool is { cursor, press(point, event),
 // move(point, event), release() } with finish() and cancel() where it has corners to close or
-// forget; press returns true when the tool follows the mouse until it is let go. Points are
-// picture pixels (pictureAt).
-import { chosenTool } from './page.js';
+// forget, and a hint, said on the status line when it is chosen, where it has a use the mouse
+// alone does not show (a key held); press returns true when the tool follows the mouse until it
+// is let go. Points are picture pixels (pictureAt).
+import { chosenTool, say } from './page.js';
 import { guideCanvas, isOpen, pictureAt } from './preview.js';
 import { drawGuide } from './guide.js';
 import { brush } from './tools/brush.js';
@@ -62,7 +63,9 @@ guideCanvas.addEventListener('dblclick', finishTool);
 
 for (const input of document.querySelectorAll('input[name=tool]')) {
   input.addEventListener('change', () => {
-    guideCanvas.style.cursor = currentTool().cursor;
+    const tool = currentTool();
+    guideCanvas.style.cursor = tool.cursor;
+    if (tool.hint) say(tool.hint);
     cancelTools();
   });
 }

@@ -67,6 +67,49 @@ void Reach(Selection& s, int steps, Allowed allowed) {
 // The first pixel index whose centre lies at or right of `x`.
 int FirstCentreFrom(double x) { return static_cast<int>(std::ceil(x - 0.5)); }
 
+// A change of colour across a pixel steeper than this is a strong edge for the fill and the brush
+// kept to the photo's edges (in one of red, green or blue, over the smoothing's width): a shore,
+// a boat's side, a skyline.
+constexpr int kFillEdge = 24;
+// Nor does the fill take a colour this far from the clicked one: a soft shore (wet pebbles, a
+// sandy shallow) has no step to stop it, yet the beach beyond it is not water.
+constexpr int kFillLeash = 4 * kFillEdge;
+
+// A round brush from one point to another: the pixels whose centres lie within its radius of the
+// segment, inside the box [Left, Right) x [Top, Bottom) (clipped to the picture).
+struct RoundStroke {
+    RoundStroke(MaskPoint from, MaskPoint to, double diameter, int width, int height)
+        : From(from), Dx(to.X - from.X), Dy(to.Y - from.Y), Length2(Dx * Dx + Dy * Dy), R(std::max(diameter, 1.0) / 2),
+          Top(std::max(FirstCentreFrom(std::min(from.Y, to.Y) - R), 0)),
+          Bottom(std::min(FirstCentreFrom(std::max(from.Y, to.Y) + R), height)),
+          Left(std::max(FirstCentreFrom(std::min(from.X, to.X) - R), 0)),
+          Right(std::min(FirstCentreFrom(std::max(from.X, to.X) + R), width)) {}
+
+    bool Covers(int x, int y) const {
+        const double px = x + 0.5 - From.X;
+        const double py = y + 0.5 - From.Y;
+        const double t = Length2 > 0 ? std::clamp((px * Dx + py * Dy) / Length2, 0.0, 1.0) : 0.0;
+        const double ex = px - t * Dx;
+        const double ey = py - t * Dy;
+        return ex * ex + ey * ey <= R * R;
+    }
+
+    MaskPoint From;
+    double Dx, Dy, Length2, R;
+    int Top, Bottom, Left, Right;
+};
+
+// Calls visit(x, y) for the pixels the segment passes through (its samples half a pixel apart, so
+// a pixel whose corner alone it clips may be left out, and a pixel may come twice).
+template <class Visit>
+void ForCentrePixels(MaskPoint from, MaskPoint to, Visit visit) {
+    const int steps = static_cast<int>(std::ceil(2 * std::hypot(to.X - from.X, to.Y - from.Y)));
+    for (int i = 0; i <= steps; ++i) {
+        const double t = steps > 0 ? static_cast<double>(i) / steps : 0.0;
+        visit(static_cast<int>(std::floor(from.X + t * (to.X - from.X))), static_cast<int>(std::floor(from.Y + t * (to.Y - from.Y))));
+    }
+}
+
 }  // namespace
 
 MaskEditor::MaskEditor(int width, int height)
@@ -131,29 +174,54 @@ int64_t MaskEditor::Span(int y, int x0, int x1, uint8_t region) {
 
 int64_t MaskEditor::Brush(MaskPoint from, MaskPoint to, double diameter, int region) {
     const uint8_t value = Clamp(region);
-    const double r = std::max(diameter, 1.0) / 2;
-    const double dx = to.X - from.X;
-    const double dy = to.Y - from.Y;
-    const double length2 = dx * dx + dy * dy;
-    const int top = std::max(FirstCentreFrom(std::min(from.Y, to.Y) - r), 0);
-    const int bottom = std::min(FirstCentreFrom(std::max(from.Y, to.Y) + r), height_);
-    const int left = std::max(FirstCentreFrom(std::min(from.X, to.X) - r), 0);
-    const int right = std::min(FirstCentreFrom(std::max(from.X, to.X) + r), width_);
+    const RoundStroke stroke(from, to, diameter, width_, height_);
     int64_t covered = 0;
-    for (int y = top; y < bottom; ++y) {
-        for (int x = left; x < right; ++x) {
-            const double px = x + 0.5 - from.X;
-            const double py = y + 0.5 - from.Y;
-            const double t = length2 > 0 ? std::clamp((px * dx + py * dy) / length2, 0.0, 1.0) : 0.0;
-            const double ex = px - t * dx;
-            const double ey = py - t * dy;
-            if (ex * ex + ey * ey <= r * r) {
+    for (int y = stroke.Top; y < stroke.Bottom; ++y) {
+        for (int x = stroke.Left; x < stroke.Right; ++x) {
+            if (stroke.Covers(x, y)) {
                 regions_[Index(x, y)] = value;
                 ++covered;
             }
         }
     }
     return covered;
+}
+
+int64_t MaskEditor::Brush(const Bitmap32& picture, MaskPoint from, MaskPoint to, double diameter, int region) {
+    const PhotoEdges& edges = EdgesOf(picture);
+    const uint8_t value = Clamp(region);
+    const RoundStroke stroke(from, to, diameter, width_, height_);
+    const int boxWidth = stroke.Right - stroke.Left;
+    const int boxHeight = stroke.Bottom - stroke.Top;
+    if (boxWidth <= 0 || boxHeight <= 0) return 0;
+    // Only the stroke's box, not a picture-sized selection: a drag paints many short segments.
+    enum : uint8_t { kOutside, kCovered, kTaken };
+    std::vector<uint8_t> box(static_cast<size_t>(boxWidth) * static_cast<size_t>(boxHeight), kOutside);
+    auto at = [&](int bx, int by) -> uint8_t& { return box[static_cast<size_t>(by) * static_cast<size_t>(boxWidth) + static_cast<size_t>(bx)]; };
+    for (int by = 0; by < boxHeight; ++by) {
+        for (int bx = 0; bx < boxWidth; ++bx) {
+            if (stroke.Covers(bx + stroke.Left, by + stroke.Top)) at(bx, by) = kCovered;
+        }
+    }
+    int64_t taken = 0;
+    ForCentrePixels(from, to, [&](int x, int y) {
+        const int sx = x - stroke.Left;
+        const int sy = y - stroke.Top;
+        if (sx < 0 || sy < 0 || sx >= boxWidth || sy >= boxHeight || at(sx, sy) != kCovered) return;
+        // Each centre pixel is taken even on an edge, as the fill takes the pixel clicked.
+        taken += FloodSpans(
+            boxWidth, boxHeight, sx, sy,
+            [&](int bx, int by) {
+                return at(bx, by) == kCovered && (edges.Smooth(bx + stroke.Left, by + stroke.Top, kFillEdge, PhotoEdges::kNear) || (bx == sx && by == sy));
+            },
+            [&](int bx, int by) { at(bx, by) = kTaken; });
+    });
+    for (int by = 0; by < boxHeight; ++by) {
+        for (int bx = 0; bx < boxWidth; ++bx) {
+            if (at(bx, by) == kTaken) regions_[Index(bx + stroke.Left, by + stroke.Top)] = value;
+        }
+    }
+    return taken;
 }
 
 int64_t MaskEditor::Polygon(std::span<const MaskPoint> points, int region) {
@@ -195,13 +263,6 @@ int64_t MaskEditor::Fill(int x, int y, int region) {
         width_, height_, x, y, [&](int px, int py) { return regions_[Index(px, py)] == from; },
         [&](int px, int py) { regions_[Index(px, py)] = value; });
 }
-
-// A change of colour across a pixel steeper than this is a strong edge for the fill (in one of
-// red, green or blue, over the smoothing's width): a shore, a boat's side, a skyline.
-constexpr int kFillEdge = 24;
-// Nor does the fill take a colour this far from the clicked one: a soft shore (wet pebbles, a
-// sandy shallow) has no step to stop it, yet the beach beyond it is not water.
-constexpr int kFillLeash = 4 * kFillEdge;
 
 const PhotoEdges& MaskEditor::EdgesOf(const Bitmap32& picture) {
     if (picture.Width() != width_ || picture.Height() != height_) throw std::invalid_argument("the picture is not the mask's size");

@@ -57,6 +57,11 @@ public:
     // centre of pixel (x, y), and a pixel is covered when its centre is.
     // A round brush of `diameter` drawn from `from` to `to`.
     int64_t Brush(MaskPoint from, MaskPoint to, double diameter, int region);
+    // The round brush kept to the photo's edges: of the pixels it covers, those connected to its
+    // centre line without crossing a strong edge of the photo (read as the fill reads it; a pixel
+    // the line passes through is taken whatever its edge), so a wide stroke along a shore stops
+    // at the shore. It never takes a pixel the plain brush would not.
+    int64_t Brush(const Bitmap32& picture, MaskPoint from, MaskPoint to, double diameter, int region);
     // The inside (even-odd) of the closed polygon.
     int64_t Polygon(std::span<const MaskPoint> points, int region);
     // The 4-connected area of the region found at (x, y).

@@ -1,4 +1,4 @@
 // The brush painting land.
 import { roundBrush } from './brush.js';
 
-export const eraser = roundBrush(() => 0);
+export const eraser = roundBrush(() => 0, 'Eraser');
