@@ -2,12 +2,11 @@
 // jittered region r takes what row t + o(x) computes for it. Only row 0 is ever a clamped target
 // (row y writes row y - o, clamped at 0): it takes the writes of every row y <= o(x), so it is
 // drawn pixel by pixel in row order (CopyTopRow). Every other row t draws from rows t .. t + reach
-// alone. Where rows t .. t + reach are all region r at
-// a column, and the same-region tests pass there for every offset the region has, nothing else
-// can write the pixel and no test is needed: the pixel is one table lookup. The rest (shores,
-// seams between regions) is tested pixel by pixel, and where two regions compete for a pixel the
-// later source row wins, as it would in row order. tests/engine/FastStepTest.cpp (variants with
-// dry top rows) holds these frames to the per-pixel step's.
+// alone. Where rows t .. t + reach are all region r at a column, and the same-region tests pass
+// there for every offset the region has, nothing else can write the pixel and no test is needed:
+// the pixel is one table lookup. The rest (shores, seams between regions) is tested pixel by
+// pixel, and where two regions compete for a pixel the later source row wins, as it would in row
+// order. tests/engine/FastStepTest.cpp holds these frames to the per-pixel step's.
 #include "engine/JitteredWater.h"
 #include "engine/RowGather.h"
 
