@@ -1,12 +1,12 @@
 // The jittered regions drawn output row by output row. Seen from output row t, column x of a
-// jittered region r takes what row t + o(x) computes for it. With no water above the offsets'
-// reach, t is never clamped, so every write of the frame lands in the row it is aimed at, and
-// output row t draws from rows t .. t + reach alone. Where rows t .. t + reach are all region r at
-// a column, and the same-region tests pass there for every offset the region has, nothing else
-// can write the pixel and no test is needed: the pixel is one table lookup. The rest (shores,
-// seams between regions) is tested pixel by pixel, and where two regions compete for a pixel the
-// later source row wins, as it would in row order. tests/engine/FastStepTest.cpp (variants with
-// dry top rows) holds these frames to the per-pixel step's.
+// jittered region r takes what row t + o(x) computes for it. Only row 0 is ever a clamped target
+// (row y writes row y - o, clamped at 0): it takes the writes of every row y <= o(x), so it is
+// drawn pixel by pixel in row order (CopyTopRow). Every other row t draws from rows t .. t + reach
+// alone. Where rows t .. t + reach are all region r at a column, and the same-region tests pass
+// there for every offset the region has, nothing else can write the pixel and no test is needed:
+// the pixel is one table lookup. The rest (shores, seams between regions) is tested pixel by
+// pixel, and where two regions compete for a pixel the later source row wins, as it would in row
+// order. tests/engine/FastStepTest.cpp holds these frames to the per-pixel step's.
 #include "engine/JitteredWater.h"
 #include "engine/RowGather.h"
 
@@ -28,7 +28,12 @@ void JitteredWater::DrawByOutputRow(int32_t firstRow, int32_t lastRow) {
     uint32_t* const* outputRows = in_.OutputRows.data();
     std::array<size_t, kRegionCount> common{};
     std::array<size_t, kRegionCount> border{};
-    for (int32_t t = std::max(0, first - reach); t <= last; ++t) {
+    int32_t top = std::max(0, first - reach);
+    if (top == 0 && first <= last) {
+        CopyTopRow(first, std::min(last, reach));
+        top = 1;
+    }
+    for (int32_t t = top; t <= last; ++t) {
         uint32_t* out = outputRows[static_cast<size_t>(t)];
         for (int32_t r = 0; r < kRegionCount; ++r) {
             const auto i = static_cast<size_t>(r);
@@ -61,6 +66,36 @@ void JitteredWater::DrawByOutputRow(int32_t firstRow, int32_t lastRow) {
             for (int32_t r = 0; r < kRegionCount; ++r) {
                 const auto i = static_cast<size_t>(r);
                 CopyBorder(t, r, scratch_[kRegionCount + i].data(), border[i]);
+            }
+        }
+    }
+}
+
+// The writes that land in row 0, from rows firstRow..lastRow (those within the offsets' reach),
+// tested as the per-pixel step tests them and in its order, so that the last one that passes wins.
+void JitteredWater::CopyTopRow(int32_t firstRow, int32_t lastRow) {
+    const int32_t height = in_.Height;
+    const int64_t maxColumn = in_.Width - 1;
+    const int16_t* const* regionMap = in_.RegionMap.data();
+    const int16_t* regionTop = regionMap[0];
+    uint32_t* out = in_.OutputRows[0];
+    for (int32_t y = firstRow; y <= lastRow; ++y) {
+        const RowWaves& row = rows_[static_cast<size_t>(y)];
+        for (int32_t r = 0; r < kRegionCount; ++r) {
+            const auto i = static_cast<size_t>(r);
+            if (!hasOffsets_[i] || (row.Regions & (1u << r)) == 0) continue;
+            const int32_t* offsets = in_.ColumnOffsets[i].data();
+            const auto region = static_cast<int16_t>(r);
+            size_t n = 0;
+            const RegionRun* runs = in_.Runs.RegionSpans(y, r, n);
+            for (size_t k = 0; k < n; ++k) {
+                for (int32_t x = runs[k].X0; x < runs[k].X1; ++x) {
+                    const int64_t aim = static_cast<int64_t>(y) - offsets[x];
+                    if (aim > 0) continue;  // a row below, drawn as its own output row
+                    const auto s = static_cast<size_t>(std::clamp<int64_t>(aim + row.Dy[i], 0, height - 1));
+                    const auto u = static_cast<size_t>(std::clamp<int64_t>(x + row.Dx[i], 0, maxColumn));
+                    if (regionTop[u] == region && regionMap[s][u] == region) out[x] = in_.SourceRows[s][u];
+                }
             }
         }
     }

@@ -83,7 +83,7 @@ void JitteredWater::BuildOffsetTables(int32_t region) {
 bool JitteredWater::CanDrawByOutputRow() const {
     if (!contiguousSource_) return false;
     for (size_t r = 0; r < kRegionCount; ++r) {
-        if (hasOffsets_[r] && (!smallOffsets_[r] || in_.FirstRow[r] < maxOffset_[r])) return false;
+        if (hasOffsets_[r] && !smallOffsets_[r]) return false;
     }
     return true;
 }

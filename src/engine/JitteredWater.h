@@ -1,8 +1,8 @@
 // The regions with column offsets (jitter). Column x of such a region, with offset o, writes in
 // row y - o what row y computes for it, tested as the per-pixel step tests it: so one row of
 // water spreads its writes over several rows, and these regions are drawn after all rows, where a
-// write from a later row wins as it would in row order. Drawn by output row when no offset reaches
-// above the picture (JitteredByOutputRow.cpp), else in blocks of columns (JitteredWater.cpp).
+// write from a later row wins as it would in row order. Drawn by output row when every offset is
+// small enough for the tables (JitteredByOutputRow.cpp), else in blocks of columns (JitteredWater.cpp).
 // tests/engine/FastStepTest.cpp holds every frame to the per-pixel step's (UseReferenceStep).
 #pragma once
 #include <algorithm>
@@ -83,6 +83,7 @@ private:
     void BuildOffsetTables(int32_t region);
     bool CanDrawByOutputRow() const;
     void DrawByOutputRow(int32_t firstRow, int32_t lastRow);
+    void CopyTopRow(int32_t firstRow, int32_t lastRow);
     void FillTaps(int32_t t, int32_t region, int32_t lastRow);
     size_t CommonColumns(int32_t t, int32_t region, int32_t reach, int32_t lastRow, RegionRun* out);
     size_t BorderColumns(int32_t t, int32_t region, int32_t lastRow, size_t nCommon, bool exact, RegionRun* out);

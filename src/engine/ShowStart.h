@@ -16,10 +16,12 @@ class TProject;
 bool ShowsWeather(const TProject& project, bool weatherWanted);
 
 // Starts (or starts again) `engine` on `project`: its records, picture and mask are read from
-// there from now on, so the project outlives the engine's use of it.
-void StartShow(TAnimEngine& engine, TProject& project, bool weatherWanted = true);
+// there from now on, so the project outlives the engine's use of it. Given `picture`, the frames
+// are drawn from it instead (TAnimEngine::SetPicture).
+void StartShow(TAnimEngine& engine, TProject& project, bool weatherWanted = true, const Bitmap32* picture = nullptr);
 
 // A new engine on `clock`, started on `project`.
-std::unique_ptr<TAnimEngine> StartShow(TProject& project, TickSource& clock, bool weatherWanted = true);
+std::unique_ptr<TAnimEngine> StartShow(TProject& project, TickSource& clock, bool weatherWanted = true,
+                                       const Bitmap32* picture = nullptr);
 
 }  // namespace calmora

@@ -34,6 +34,11 @@ public:
 
     // Takes references into `project` (picture, mask, wave records) and a snapshot of its speed.
     void SetProject(TProject* project);
+    // After SetProject, before Prepare: the frames are drawn from `picture` (not owned), the
+    // project's picture with its channels in another order, such as the red-first order a canvas
+    // takes. The frames come in that order too: the water only moves the picture's pixels, and the
+    // weather blends grey over them, which treats red and blue alike and keeps the top byte.
+    void SetPicture(const Bitmap32* picture) { picture_ = picture; }
     // Builds every buffer for the current picture size, renders one step and resets Output to
     // the picture.
     void Prepare();
@@ -114,7 +119,7 @@ private:
     void CopyJitteredPerPixel(int32_t y, int32_t region, int64_t dy, int64_t dx, int32_t fromX, int32_t toX);
 
     TickSource& ticks_;
-    Bitmap32* picture_ = nullptr;  // not owned
+    const Bitmap32* picture_ = nullptr;  // not owned
     std::vector<int16_t> regionData_;
     std::unique_ptr<WaterRuns> runs_;
     std::unique_ptr<JitteredWater> jittered_;  // reads runs_ and the public rows above

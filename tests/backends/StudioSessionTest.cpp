@@ -10,9 +10,11 @@
 #include "authoring/writer/RecordFields.h"
 #include "authoring/reader/SceneIni.h"
 #include "backends/web/StudioSession.h"
+#include "engine/ShowStart.h"
 #include "platform/FileSystem.h"
 #include "platform/Jpeg.h"
 #include "platform/Orientation.h"
+#include "platform/Random.h"
 #include "platform/Wav.h"
 #include "platform/Zip.h"
 #include "platform/ZipReader.h"
@@ -70,6 +72,41 @@ TEST(StudioSession, FramesFollowTheSeedAndTheClockAsRenderDoes) {
     b.Start(6, 0);
     for (uint32_t t = 32; t <= 160; t += 32) b.StepTo(t);
     EXPECT_FALSE(std::ranges::equal(a.FrameRgba(), b.FrameRgba())) << "the snow should fall elsewhere";
+}
+
+// The engine draws the studio's frames from the picture in the canvas's order: they are the
+// frames of an engine on the scene as stored, converted, with weather and without.
+TEST(StudioSession, FramesAreTheEnginesFramesInTheCanvasOrder) {
+    test::TempDir dir;
+    WriteDemoScene(dir.Path());
+    for (const char* ini : {"scene.ini", "snow.ini"}) {
+        const std::vector<uint8_t> project = WriteProjectFile(ReadAuthoredScene(dir / ini, AuthoringOptions{}).Project);
+        std::vector<std::vector<uint8_t>> frames;
+        StudioSession session;
+        ASSERT_TRUE(session.OpenScene(project, "Demo.qvp")) << session.Error();
+        session.Start(9, 0);
+        frames.emplace_back(session.FrameRgba().begin(), session.FrameRgba().end());
+        for (uint32_t t = 32; t <= 320; t += 32) {
+            session.StepTo(t);
+            frames.emplace_back(session.FrameRgba().begin(), session.FrameRgba().end());
+        }
+        // After the session: the two share the process-wide generator.
+        TProject scene;
+        ASSERT_TRUE(scene.LoadFromMemory(project));
+        FakeTickSource clock(0);
+        SetFixedSeed(9);
+        Randomize();
+        const std::unique_ptr<TAnimEngine> engine = StartShow(scene, clock);
+        std::vector<uint8_t> expected;
+        for (size_t k = 0; k < frames.size(); ++k) {
+            if (k > 0) {
+                clock.Set(static_cast<uint32_t>(32 * k));
+                engine->Step();
+            }
+            FrameToRgba(engine->GetOutput(), expected);
+            ASSERT_EQ(frames[k], expected) << ini << ", frame " << k;
+        }
+    }
 }
 
 TEST(StudioSession, FramesAreRgbaWithFullAlpha) {

@@ -63,9 +63,11 @@ std::vector<std::string> BlockMask(int w, int h, int dry, uint32_t& state) {
     return rows;
 }
 
-// Variants 3 and 4 keep the top rows dry, so that no column offset reaches above the picture:
-// the jittered regions are then drawn output row by output row. Variant 4 is open water.
-constexpr int kVariants = 5;
+// Variants 3 and 4 keep the top rows dry, so that no column offset reaches above the picture.
+// Variants 4 and 5 are open water, 5 from the top row on; in variant 6 the whole picture is one
+// region. Jittered regions are drawn output row by output row unless an offset is too large for
+// the tables (a jitter of 70, never drawn in variants 3 to 6).
+constexpr int kVariants = 7;
 constexpr int kDryRows = 9;
 
 TEST(FastStep, EqualsThePerPixelFrameForEveryFlagCombination) {
@@ -75,10 +77,12 @@ TEST(FastStep, EqualsThePerPixelFrameForEveryFlagCombination) {
     int scenes = 0;
     for (int flags = 0; flags < 64; ++flags) {
         for (int variant = 0; variant < kVariants; ++variant) {
-            const bool dryTop = variant >= 3;
-            const int w = 17 + static_cast<int>(Next(state) % (variant == 4 ? 120 : 40));
+            const bool dryTop = variant == 3 || variant == 4;
+            const bool tabled = variant >= 3;
+            const int w = 17 + static_cast<int>(Next(state) % (variant >= 4 ? 120 : 40));
             const int h = 11 + static_cast<int>(Next(state) % 40) + (dryTop ? kDryRows : 0);
-            auto mask = variant == 4 ? BlockMask(w, h, kDryRows, state) : RandomMask(w, h, state);
+            auto mask = variant == 4 ? BlockMask(w, h, kDryRows, state) : variant == 5 ? BlockMask(w, h, 0, state) : RandomMask(w, h, state);
+            if (variant == 6) mask.assign(static_cast<size_t>(h), std::string(static_cast<size_t>(w), static_cast<char>('1' + flags % 4)));
             if (variant == 3) {
                 for (int y = 0; y < kDryRows; ++y) mask[static_cast<size_t>(y)].assign(static_cast<size_t>(w), '0');
             }
@@ -91,7 +95,7 @@ TEST(FastStep, EqualsThePerPixelFrameForEveryFlagCombination) {
                 w1.Perspective = (flags & 4) != 0;
                 w1.Reflection = (flags & 8) != 0 && r <= 2;
                 // 70 takes the untabled path; variants 3 and 4 stay within the dry rows.
-                w1.Jitter = (flags & 16) != 0 ? kJitters[Next(state) % (dryTop ? 6 : 7)] : 0;
+                w1.Jitter = (flags & 16) != 0 ? kJitters[Next(state) % (tabled ? 6 : 7)] : 0;
                 w1.Direction = (flags & 32) != 0 ? 0 : 1;
                 w1.Amplitude = static_cast<int32_t>(Next(state) % (variant == 2 ? 60 : 9));  // variant 2 clamps a lot
                 w1.WaveCount = static_cast<int32_t>(Next(state) % 20);
@@ -150,7 +154,9 @@ TEST(FastStep, EqualsThePerPixelFrameAtTheSideEdges) {
 // them, and Output keeps what it had.
 TEST(FastStep, LentRowsGetTheFramesOutputWouldGet) {
     uint32_t state = 777;
-    for (const bool dryTop : {false, true}) {  // jitter drawn in blocks of columns, or by output row
+    // Jitter drawn in blocks of columns (region 4's offsets are too large for the tables), or by
+    // output row.
+    for (const bool dryTop : {false, true}) {
         for (const int extra : {0, 7}) {       // a surface as wide as the frame, or wider
             const int w = 40;
             const int h = 30 + (dryTop ? kDryRows : 0);
@@ -166,7 +172,7 @@ TEST(FastStep, LentRowsGetTheFramesOutputWouldGet) {
                 wave.VertRipple = 1;
                 wave.Perspective = r % 2;
                 wave.Reflection = r == 1;
-                wave.Jitter = r >= 3 ? 5 : 0;
+                wave.Jitter = r == 4 && !dryTop ? 70 : r >= 3 ? 5 : 0;
                 wave.Direction = 1;
                 wave.Amplitude = 4;
                 wave.WaveCount = 7;

@@ -16,7 +16,6 @@ StudioSession::StudioSession()
     document_.OnReplacing([this] {
         StopSounds();
         engine_.reset();
-        frame_.clear();
     });
 }
 
@@ -59,7 +58,6 @@ bool StudioSession::ScaleDown(int64_t maxPixels) {
 
 void StudioSession::Start(uint32_t seed, uint32_t now) {
     engine_.reset();
-    frame_.clear();
     if (!HasScene()) return;
     seed_ = seed;
     clock_->Set(now);
@@ -70,9 +68,10 @@ void StudioSession::Start(uint32_t seed, uint32_t now) {
 void StudioSession::StartEngine() {
     SetFixedSeed(seed_);
     Randomize();
-    engine_ = StartShow(document_.Project(), *clock_);
-    converted_ = false;
-    ConvertFrame();
+    engine_.reset();
+    PictureInCanvasOrder(*document_.Project().Picture, canvasPicture_);
+    engine_ = StartShow(document_.Project(), *clock_, true, &canvasPicture_);
+    FrameDrawn(true);
 }
 
 void StudioSession::StepTo(uint32_t now) {
@@ -87,7 +86,7 @@ void StudioSession::StepTo(uint32_t now) {
             return true;
         });
     }
-    ConvertFrame();
+    FrameDrawn(false);
 }
 
 void StudioSession::StepEngineTo(uint32_t now) {
@@ -188,39 +187,54 @@ void StudioSession::StopSounds() {
     player_.reset();  // stops every channel
 }
 
-// The whole frame when the engine starts (or its size changed), then only the rows it changed:
-// the rest of the RGBA frame is still the last one's.
-void StudioSession::ConvertFrame() {
+std::span<const uint8_t> StudioSession::FrameRgba() const {
+    if (!engine_) return {};
+    if (engine_->WeatherOn) return weatherFrame_;
     const Bitmap32& output = engine_->GetOutput();
-    if (frame_.size() != output.PixelCount() * 4 || !converted_) {
-        FrameToRgba(output, frame_);
-        changedFirst_ = 0;
-        changedLast_ = output.Height() - 1;
-        converted_ = true;
-        return;
-    }
-    changedFirst_ = std::max(engine_->ChangedFirstRow(), 0);
-    changedLast_ = std::min(engine_->ChangedLastRow(), output.Height() - 1);
-    FrameToRgba(output, frame_, changedFirst_, changedLast_);
+    return {reinterpret_cast<const uint8_t*>(output.Bits()), output.PixelCount() * 4};
 }
+
+// The rows changed: every row when the engine starts. The weather bitmap is black and transparent
+// until the engine's first step lays the frame under the particles, so with weather the frame is
+// copied with full alpha.
+void StudioSession::FrameDrawn(bool whole) {
+    const Bitmap32& output = engine_->GetOutput();
+    changedFirst_ = whole ? 0 : std::max(engine_->ChangedFirstRow(), 0);
+    changedLast_ = whole ? output.Height() - 1 : std::min(engine_->ChangedLastRow(), output.Height() - 1);
+    if (!engine_->WeatherOn) return;
+    weatherFrame_.resize(output.PixelCount() * 4);
+    const size_t width = static_cast<size_t>(output.Width());
+    for (int y = changedFirst_; y <= changedLast_; ++y) {
+        uint8_t* out = weatherFrame_.data() + static_cast<size_t>(y) * width * 4;
+        const uint32_t* row = output.Row(y);
+        for (size_t x = 0; x < width; ++x) {
+            const uint32_t word = row[x] | 0xFF000000u;
+            std::memcpy(out + x * 4, &word, 4);
+        }
+    }
+}
+
+namespace {
+
+// Blue and red trade places; in memory (little-endian) the word reads R, G, B, 255.
+uint32_t CanvasPixel(uint32_t p) { return 0xFF000000u | ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu); }
+
+}  // namespace
 
 void FrameToRgba(const Bitmap32& frame, std::vector<uint8_t>& rgba) {
     rgba.resize(frame.PixelCount() * 4);
-    FrameToRgba(frame, rgba, 0, frame.Height() - 1);
+    const uint32_t* pixels = frame.Bits();
+    for (size_t i = 0; i < frame.PixelCount(); ++i) {
+        const uint32_t word = CanvasPixel(pixels[i]);
+        std::memcpy(rgba.data() + i * 4, &word, 4);
+    }
 }
 
-void FrameToRgba(const Bitmap32& frame, std::vector<uint8_t>& rgba, int firstRow, int lastRow) {
-    for (int y = std::max(firstRow, 0); y <= lastRow && y < frame.Height(); ++y) {
-        uint8_t* out = rgba.data() + static_cast<size_t>(y) * static_cast<size_t>(frame.Width()) * 4;
-        const uint32_t* row = frame.Row(y);
-        for (int x = 0; x < frame.Width(); ++x) {
-            // Blue and red trade places; in memory (little-endian) the word reads R, G, B, 255.
-            const uint32_t p = row[x];
-            const uint32_t word = 0xFF000000u | ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
-            std::memcpy(out, &word, 4);
-            out += 4;
-        }
-    }
+void PictureInCanvasOrder(const Bitmap32& picture, Bitmap32& out) {
+    out.SetSizeForOverwrite(picture.Width(), picture.Height());
+    const uint32_t* from = picture.Bits();
+    uint32_t* to = out.Bits();
+    for (size_t i = 0; i < picture.PixelCount(); ++i) to[i] = CanvasPixel(from[i]);
 }
 
 }  // namespace calmora

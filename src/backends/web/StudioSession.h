@@ -1,6 +1,7 @@
 // The studio's preview in a browser: the scene being edited (a SceneDocument) and the engine
 // animating it on a clock the page moves, with each frame handed over as the RGBA bytes a canvas
-// takes, and its sounds as requests to Web Audio. Portable C++: the WebAssembly module wraps it,
+// takes (the engine draws from the picture in that order, so a frame needs no conversion), and
+// its sounds as requests to Web Audio. Portable C++: the WebAssembly module wraps it,
 // and the unit tests drive it natively.
 #pragma once
 #include <cstdint>
@@ -46,14 +47,15 @@ public:
     void Start(uint32_t seed, uint32_t now);
     // Moves the clock to `now` (it may wrap) and draws the next frame.
     void StepTo(uint32_t now);
-    // The same without handing the frame over (FrameRgba keeps the last one): the engine's Step
-    // alone, as `calmora bench` times it.
+    // The engine's Step alone, as `calmora bench` times it: without the sounds and, with weather,
+    // without the frame's copy (FrameRgba keeps the last one then).
     void StepEngineTo(uint32_t now);
 
-    int Width() const { return frame_.empty() ? 0 : engine_->GetOutput().Width(); }
-    int Height() const { return frame_.empty() ? 0 : engine_->GetOutput().Height(); }
-    // The last frame, 4 bytes a pixel in the order red, green, blue, alpha (always 255).
-    std::span<const uint8_t> FrameRgba() const { return frame_; }
+    int Width() const { return engine_ ? engine_->GetOutput().Width() : 0; }
+    int Height() const { return engine_ ? engine_->GetOutput().Height() : 0; }
+    // The last frame, 4 bytes a pixel in the order red, green, blue, alpha (always 255): the
+    // engine's own memory, or with weather a copy.
+    std::span<const uint8_t> FrameRgba() const;
     // The rows of FrameRgba the last StartEngine or StepTo changed (none when first > last): a
     // page showing the frame puts only these on its canvas.
     int ChangedFirstRow() const { return changedFirst_; }
@@ -87,7 +89,7 @@ public:
 private:
     void StartSounds();
     void StopSounds();
-    void ConvertFrame();
+    void FrameDrawn(bool whole);
     void StartEngine();
     // `changed` passed on; the engine, when running, started again on the document.
     bool Restarted(bool changed);
@@ -95,9 +97,9 @@ private:
     SceneDocument document_;
     uint32_t seed_ = 1;
     std::unique_ptr<FakeTickSource> clock_;
-    std::unique_ptr<TAnimEngine> engine_;  // reads the document's project; freed first
-    std::vector<uint8_t> frame_;
-    bool converted_ = false;  // frame_ holds the running engine's whole frame
+    Bitmap32 canvasPicture_;  // the document's picture in the canvas's order, which the engine draws from
+    std::unique_ptr<TAnimEngine> engine_;  // reads the document's project and canvasPicture_; freed first
+    std::vector<uint8_t> weatherFrame_;  // the frame, with weather (see FrameDrawn)
     int changedFirst_ = 0;
     int changedLast_ = -1;
     bool soundOn_ = false;
@@ -107,9 +109,9 @@ private:
     std::unique_ptr<SoundSchedule> schedule_;
 };
 
-// Rewrites a frame of 0x00RRGGBB pixels as RGBA bytes with full alpha; the second form rewrites
-// rows firstRow..lastRow of an RGBA frame of the same size.
+// Rewrites a frame of 0x00RRGGBB pixels as RGBA bytes with full alpha.
 void FrameToRgba(const Bitmap32& frame, std::vector<uint8_t>& rgba);
-void FrameToRgba(const Bitmap32& frame, std::vector<uint8_t>& rgba, int firstRow, int lastRow);
+// The same into a bitmap, whose words then read R, G, B, 255 in memory (little-endian).
+void PictureInCanvasOrder(const Bitmap32& picture, Bitmap32& out);
 
 }  // namespace calmora
