@@ -11,6 +11,7 @@
 
 #include "authoring/writer/RecordFields.h"
 #include "authoring/writer/WavePresets.h"
+#include "backends/web/CanvasOrder.h"
 #include "backends/web/LoopRecording.h"
 #include "backends/web/StudioSession.h"
 #include "backends/web/WebWallpaper.h"

@@ -37,6 +37,12 @@ EMSCRIPTEN_KEEPALIVE const uint8_t* wallpaper_step(uint32_t now) {
     return Show().FrameRgba().data();
 }
 
+// The rows of the frame the last wallpaper_step or wallpaper_start changed (none when first >
+// last): the page puts only these on its canvas.
+EMSCRIPTEN_KEEPALIVE int wallpaper_changed_first_row() { return Show().ChangedFirstRow(); }
+
+EMSCRIPTEN_KEEPALIVE int wallpaper_changed_last_row() { return Show().ChangedLastRow(); }
+
 EMSCRIPTEN_KEEPALIVE int wallpaper_width() { return Show().Width(); }
 
 EMSCRIPTEN_KEEPALIVE int wallpaper_height() { return Show().Height(); }

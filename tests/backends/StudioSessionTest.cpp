@@ -9,12 +9,11 @@
 #include "authoring/reader/Png.h"
 #include "authoring/writer/RecordFields.h"
 #include "authoring/reader/SceneIni.h"
+#include "backends/web/CanvasOrder.h"
 #include "backends/web/StudioSession.h"
-#include "engine/ShowStart.h"
 #include "platform/FileSystem.h"
 #include "platform/Jpeg.h"
 #include "platform/Orientation.h"
-#include "platform/Random.h"
 #include "platform/Wav.h"
 #include "platform/Zip.h"
 #include "platform/ZipReader.h"
@@ -22,6 +21,7 @@
 #include "scene/uFileIO.h"
 #include "scene/uProjectExtractor.h"
 #include "support/Fixtures.h"
+#include "support/RgbaFrames.h"
 
 namespace calmora {
 namespace {
@@ -93,19 +93,8 @@ TEST(StudioSession, FramesAreTheEnginesFramesInTheCanvasOrder) {
         // After the session: the two share the process-wide generator.
         TProject scene;
         ASSERT_TRUE(scene.LoadFromMemory(project));
-        FakeTickSource clock(0);
-        SetFixedSeed(9);
-        Randomize();
-        const std::unique_ptr<TAnimEngine> engine = StartShow(scene, clock);
-        std::vector<uint8_t> expected;
-        for (size_t k = 0; k < frames.size(); ++k) {
-            if (k > 0) {
-                clock.Set(static_cast<uint32_t>(32 * k));
-                engine->Step();
-            }
-            FrameToRgba(engine->GetOutput(), expected);
-            ASSERT_EQ(frames[k], expected) << ini << ", frame " << k;
-        }
+        const std::vector<std::vector<uint8_t>> expected = test::RgbaFrames(scene, 9, 32, frames.size());
+        for (size_t k = 0; k < frames.size(); ++k) ASSERT_EQ(frames[k], expected[k]) << ini << ", frame " << k;
     }
 }
 

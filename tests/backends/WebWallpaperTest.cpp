@@ -1,15 +1,21 @@
 // The web wallpaper: the zip `calmora web` and the studio write, and the show its page runs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "authoring/DemoScene.h"
 #include "authoring/reader/SceneIni.h"
 #include "authoring/writer/ProjectWriter.h"
 #include "backends/web/WallpaperShow.h"
 #include "backends/web/WebWallpaper.h"
+#include "engine/uResizer.h"
 #include "platform/Base64.h"
 #include "platform/Jpeg.h"
 #include "platform/ZipReader.h"
+#include "scene/uQVProject.h"
 #include "support/Fixtures.h"
+#include "support/RgbaFrames.h"
 
 namespace calmora {
 namespace {
@@ -88,6 +94,54 @@ TEST(WallpaperShow, FitsTheWindowAndSaysWhyASceneDoesNotOpen) {
     EXPECT_EQ(first.size(), 400u * 225 * 4);
     show.StepTo(500);
     EXPECT_NE(std::vector<uint8_t>(show.FrameRgba().begin(), show.FrameRgba().end()), first);
+}
+
+// The show draws straight into the canvas's byte order: its frames are those of an engine on the
+// fitted scene as stored, converted, with weather and without; and the rows it says a step changed
+// hold every pixel that differs from the frame before.
+TEST(WallpaperShow, FramesAreTheEnginesFramesInTheCanvasOrderAndTheirChangedRows) {
+    constexpr int kWidth = 400;
+    constexpr int kHeight = 300;
+    constexpr size_t kRowBytes = kWidth * 4;
+    test::TempDir dir;
+    WriteDemoScene(dir.Path());
+    for (const char* ini : {"scene.ini", "snow.ini"}) {
+        const std::vector<uint8_t> project = WriteProjectFile(ReadAuthoredScene(dir / ini, AuthoringOptions{}).Project);
+        WallpaperShow show;
+        ASSERT_TRUE(show.Open(project)) << show.Error();
+        show.Start(9, 0, kWidth, kHeight, false);
+        ASSERT_EQ(show.Width(), kWidth);
+        ASSERT_EQ(show.Height(), kHeight);
+        EXPECT_EQ(show.ChangedFirstRow(), 0) << ini << ": the first frame is put whole";
+        EXPECT_EQ(show.ChangedLastRow(), kHeight - 1) << ini;
+        std::vector<std::vector<uint8_t>> frames{{show.FrameRgba().begin(), show.FrameRgba().end()}};
+        for (uint32_t t = 40; t <= 400; t += 40) {
+            show.StepTo(t);
+            std::vector<uint8_t> frame(show.FrameRgba().begin(), show.FrameRgba().end());
+            const std::vector<uint8_t>& before = frames.back();
+            ASSERT_EQ(frame.size(), before.size());
+            for (int y = 0; y < kHeight; ++y) {
+                if (y >= show.ChangedFirstRow() && y <= show.ChangedLastRow()) continue;
+                const size_t at = static_cast<size_t>(y) * kRowBytes;
+                ASSERT_TRUE(std::equal(frame.begin() + at, frame.begin() + at + kRowBytes, before.begin() + at))
+                    << ini << ": row " << y << " changed at " << t << " ms outside rows " << show.ChangedFirstRow() << " to "
+                    << show.ChangedLastRow();
+            }
+            if (std::string(ini) == "scene.ini") {
+                EXPECT_GT(show.ChangedFirstRow(), 0) << "only the water's rows change";
+            }
+            frames.push_back(std::move(frame));
+        }
+        EXPECT_NE(frames.front(), frames.back()) << ini;
+
+        // After the show: the two share the process-wide generator.
+        TProject scene;
+        ASSERT_TRUE(scene.LoadFromMemory(project));
+        scene.SetSpeed(100);
+        ResizeProject(false, scene, kWidth, kHeight);
+        const std::vector<std::vector<uint8_t>> expected = test::RgbaFrames(scene, 9, 40, frames.size());
+        for (size_t k = 0; k < frames.size(); ++k) ASSERT_EQ(frames[k], expected[k]) << ini << ", frame " << k;
+    }
 }
 
 }  // namespace

@@ -78,8 +78,10 @@ async function main(browser) {
     'black bars above and below, the scene between: ' + JSON.stringify(bars));
   await sharp.page.close();
 
-  // The pinned clock: the canvas read back with the number of the frame it shows.
+  // The pinned clock: the canvas read back with the number of the frame it shows, some frames in,
+  // since each frame after the first puts only the rows it changed.
   const pinned = await open(browser, '?seed=3&step-ms=40', { width: 480, height: 270 });
+  await pinned.page.waitForFunction(() => window.calmoraWallpaper.frames >= 20, null, { timeout: waitMs });
   const shown = await pinned.page.evaluate(() => {
     const canvas = document.getElementById('scene-canvas');
     const rgba = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;

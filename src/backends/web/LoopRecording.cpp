@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "backends/web/StudioSession.h"
+#include "backends/web/CanvasOrder.h"
 #include "engine/ShowStart.h"
 #include "engine/uResizer.h"
 #include "platform/Random.h"

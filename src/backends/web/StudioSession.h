@@ -1,7 +1,6 @@
 // The studio's preview in a browser: the scene being edited (a SceneDocument) and the engine
 // animating it on a clock the page moves, with each frame handed over as the RGBA bytes a canvas
-// takes (the engine draws from the picture in that order, so a frame needs no conversion), and
-// its sounds as requests to Web Audio. Portable C++: the WebAssembly module wraps it,
+// takes (CanvasFrame), and its sounds as requests to Web Audio. Portable C++: the WebAssembly module wraps it,
 // and the unit tests drive it natively.
 #pragma once
 #include <cstdint>
@@ -11,8 +10,8 @@
 #include <vector>
 
 #include "authoring/reader/SceneDocument.h"
+#include "backends/web/CanvasFrame.h"
 #include "backends/web/WebAudioDevice.h"
-#include "engine/uAnimEngine.h"
 #include "platform/TickSource.h"
 #include "scene/uQVProject.h"
 #include "sound/SoundSchedule.h"
@@ -51,15 +50,13 @@ public:
     // without the frame's copy (FrameRgba keeps the last one then).
     void StepEngineTo(uint32_t now);
 
-    int Width() const { return engine_ ? engine_->GetOutput().Width() : 0; }
-    int Height() const { return engine_ ? engine_->GetOutput().Height() : 0; }
-    // The last frame, 4 bytes a pixel in the order red, green, blue, alpha (always 255): the
-    // engine's own memory, or with weather a copy.
-    std::span<const uint8_t> FrameRgba() const;
-    // The rows of FrameRgba the last StartEngine or StepTo changed (none when first > last): a
-    // page showing the frame puts only these on its canvas.
-    int ChangedFirstRow() const { return changedFirst_; }
-    int ChangedLastRow() const { return changedLast_; }
+    int Width() const { return canvas_.Width(); }
+    int Height() const { return canvas_.Height(); }
+    // The last frame as a canvas takes it, and the rows the last start or StepTo changed
+    // (CanvasFrame).
+    std::span<const uint8_t> FrameRgba() const { return canvas_.Rgba(); }
+    int ChangedFirstRow() const { return canvas_.ChangedFirstRow(); }
+    int ChangedLastRow() const { return canvas_.ChangedLastRow(); }
 
     // A stroke has ended (or a mask was imported): the engine starts again on the new mask.
     void CommitMask();
@@ -89,7 +86,6 @@ public:
 private:
     void StartSounds();
     void StopSounds();
-    void FrameDrawn(bool whole);
     void StartEngine();
     // `changed` passed on; the engine, when running, started again on the document.
     bool Restarted(bool changed);
@@ -97,21 +93,12 @@ private:
     SceneDocument document_;
     uint32_t seed_ = 1;
     std::unique_ptr<FakeTickSource> clock_;
-    Bitmap32 canvasPicture_;  // the document's picture in the canvas's order, which the engine draws from
-    std::unique_ptr<TAnimEngine> engine_;  // reads the document's project and canvasPicture_; freed first
-    std::vector<uint8_t> weatherFrame_;  // the frame, with weather (see FrameDrawn)
-    int changedFirst_ = 0;
-    int changedLast_ = -1;
+    CanvasFrame canvas_;  // the engine, reading the document's project and clock_; stopped first
     bool soundOn_ = false;
     std::unique_ptr<WebAudioDevice> audio_;
     std::unique_ptr<NoFallbackSound> fallback_;
     std::unique_ptr<TSoundEffect> player_;  // plays on audio_; freed before it
     std::unique_ptr<SoundSchedule> schedule_;
 };
-
-// Rewrites a frame of 0x00RRGGBB pixels as RGBA bytes with full alpha.
-void FrameToRgba(const Bitmap32& frame, std::vector<uint8_t>& rgba);
-// The same into a bitmap, whose words then read R, G, B, 255 in memory (little-endian).
-void PictureInCanvasOrder(const Bitmap32& picture, Bitmap32& out);
 
 }  // namespace calmora

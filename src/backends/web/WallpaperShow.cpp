@@ -2,8 +2,6 @@
 
 #include <exception>
 
-#include "backends/web/StudioSession.h"
-#include "engine/ShowStart.h"
 #include "engine/uResizer.h"
 #include "platform/Random.h"
 #include "scene/MemoryScene.h"
@@ -12,11 +10,10 @@ namespace calmora {
 
 WallpaperShow::WallpaperShow() : clock_(std::make_unique<FakeTickSource>(0)) {}
 
-WallpaperShow::~WallpaperShow() { engine_.reset(); }
+WallpaperShow::~WallpaperShow() = default;
 
 bool WallpaperShow::Open(std::span<const uint8_t> scene) {
-    engine_.reset();
-    frame_.clear();
+    canvas_.Stop();
     project_.clear();
     try {
         const MemoryScene memory(std::vector<uint8_t>(scene.begin(), scene.end()), "the scene");
@@ -36,8 +33,7 @@ bool WallpaperShow::Open(std::span<const uint8_t> scene) {
 
 // In render's order: the generator seeded, the scene loaded at full speed, fitted, prepared.
 void WallpaperShow::Start(uint32_t seed, uint32_t now, int width, int height, bool proportional) {
-    engine_.reset();
-    frame_.clear();
+    canvas_.Stop();
     if (project_.empty()) return;
     SetFixedSeed(seed);
     Randomize();
@@ -46,15 +42,13 @@ void WallpaperShow::Start(uint32_t seed, uint32_t now, int width, int height, bo
     if (!fitted_->LoadFromMemory(project_)) return;
     fitted_->SetSpeed(100);
     ResizeProject(proportional, *fitted_, width, height);
-    engine_ = StartShow(*fitted_, *clock_);
-    FrameToRgba(engine_->GetOutput(), frame_);
+    canvas_.Start(*fitted_, *clock_);
 }
 
 void WallpaperShow::StepTo(uint32_t now) {
-    if (!engine_) return;
+    if (!canvas_.Running()) return;
     clock_->Set(now);
-    engine_->Step();
-    FrameToRgba(engine_->GetOutput(), frame_);
+    canvas_.Step();
 }
 
 }  // namespace calmora

@@ -1,6 +1,7 @@
 // The web wallpaper's show: a scene's project file animated at the size of the page's window,
 // started and stepped as `calmora render` does (a fake clock the page moves, a given seed), so
-// that a page on a pinned clock draws render's frames. Portable C++: the wallpaper's WebAssembly
+// that a page on a pinned clock draws render's frames, each drawn straight into the bytes a canvas
+// takes (CanvasFrame). Portable C++: the wallpaper's WebAssembly
 // module wraps it, and the unit tests drive it natively.
 #pragma once
 #include <cstdint>
@@ -9,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/uAnimEngine.h"
+#include "backends/web/CanvasFrame.h"
 #include "platform/TickSource.h"
 #include "scene/uQVProject.h"
 
@@ -33,18 +34,20 @@ public:
     // Moves the clock to `now` (it may wrap) and draws the next frame.
     void StepTo(uint32_t now);
 
-    int Width() const { return frame_.empty() ? 0 : engine_->GetOutput().Width(); }
-    int Height() const { return frame_.empty() ? 0 : engine_->GetOutput().Height(); }
-    // The last frame as RGBA bytes (alpha 255), as a canvas takes them.
-    std::span<const uint8_t> FrameRgba() const { return frame_; }
+    int Width() const { return canvas_.Width(); }
+    int Height() const { return canvas_.Height(); }
+    // The last frame as RGBA bytes (alpha 255), as a canvas takes them, and the rows the last
+    // Start or StepTo changed (none when first > last).
+    std::span<const uint8_t> FrameRgba() const { return canvas_.Rgba(); }
+    int ChangedFirstRow() const { return canvas_.ChangedFirstRow(); }
+    int ChangedLastRow() const { return canvas_.ChangedLastRow(); }
 
 private:
     std::vector<uint8_t> project_;  // the project file's bytes, loaded afresh at every start
     std::string error_;
     std::unique_ptr<FakeTickSource> clock_;
     std::unique_ptr<TProject> fitted_;
-    std::unique_ptr<TAnimEngine> engine_;  // reads fitted_; freed first
-    std::vector<uint8_t> frame_;
+    CanvasFrame canvas_;  // the engine, reading fitted_ and clock_; stopped first
 };
 
 }  // namespace calmora
