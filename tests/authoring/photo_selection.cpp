@@ -63,7 +63,7 @@ const std::vector<Photo>& Photos() {
          {200, 350}, 0.9, 0.9, 0.9},
         {"BytheWater",  // a lake seen from a jetty: a band of water between a far tree line and the boards
          {{{0, 100}, {640, 100}, {640, 143}, {0, 197}}},
-         {200, 130}, 0, 0, 0},
+         {200, 130}, 0.8, 0.8, 0.6},
         {"Path", {}, {320, 380}, 0, 0, 0},  // a forest path: no water
         {"Kite", {}, {320, 200}, 0, 0, 0},  // a kite in a blue sky with clouds: no water
     };
