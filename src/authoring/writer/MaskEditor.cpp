@@ -45,10 +45,15 @@ int64_t FloodSpans(int width, int height, int x, int y, Inside inside, Mark mark
 // `allowed(x, y)` holds.
 template <class Allowed>
 void Reach(Selection& s, int steps, Allowed allowed) {
+    if (steps <= 0) return;
+    // Only the selection's edge can reach out: its inside has no pixel left to take.
+    const auto outside = [&](int x, int y) { return x >= 0 && y >= 0 && x < s.Width && y < s.Height && s.Inside[s.Index(x, y)] == 0; };
     std::vector<std::pair<int, int>> front;
     for (int y = 0; y < s.Height; ++y) {
         for (int x = 0; x < s.Width; ++x) {
-            if (s.Inside[s.Index(x, y)] != 0) front.emplace_back(x, y);
+            if (s.Inside[s.Index(x, y)] != 0 && (outside(x - 1, y) || outside(x + 1, y) || outside(x, y - 1) || outside(x, y + 1))) {
+                front.emplace_back(x, y);
+            }
         }
     }
     for (int step = 0; step < steps && !front.empty(); ++step) {

@@ -131,8 +131,12 @@ int FarShore(const Survey& s, const Shore& shore) {
     while (y >= reach && StraightStep(s, y) < kHorizonShare) --y;
     if (y < reach || shore.Row - 1 - y < kCalmRowsInside) return shore.Row;
     int strongest = y;
-    for (; y >= 2 && StraightStep(s, y) >= kHorizonShare; --y) {
-        if (StraightStep(s, y) > StraightStep(s, strongest)) strongest = y;
+    double best = 0;
+    for (double share = StraightStep(s, y); y >= 2 && share >= kHorizonShare; share = StraightStep(s, --y)) {
+        if (share > best) {
+            best = share;
+            strongest = y;
+        }
     }
     return strongest;
 }
